@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+namespace scene {
+
+// What the scene knows of a picture: its name and its pixel size. The pixels
+// themselves belong to whoever draws the scene, looked up by `key`.
+struct PictureInfo {
+    std::string_view id;
+    int width;
+    int height;
+    int key;
+};
+
+// A picture held by an image control. Copying one copies the handle; the
+// pixels are shared and never change, so two holders stay independent.
+class Bitmap {
+public:
+    constexpr Bitmap() = default;
+    constexpr explicit Bitmap(const PictureInfo& info) : info_(&info) {}
+
+    constexpr bool isEmpty() const { return info_ == nullptr; }
+    constexpr int width() const { return info_ ? info_->width : 0; }
+    constexpr int height() const { return info_ ? info_->height : 0; }
+    constexpr std::string_view id() const { return info_ ? info_->id : std::string_view{"none"}; }
+    constexpr const PictureInfo* info() const { return info_; }
+
+    friend constexpr bool operator==(const Bitmap&, const Bitmap&) = default;
+
+private:
+    const PictureInfo* info_ = nullptr;
+};
+
+} // namespace scene

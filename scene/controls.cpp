@@ -1,0 +1,99 @@
+#include "scene/controls.h"
+
+#include "scene/form.h"
+
+#include <utility>
+
+namespace scene {
+
+Control::Control(Form& owner, ControlKind kind, std::string name, Rect bounds)
+    : owner_(owner), kind_(kind), name_(std::move(name)), left_(bounds.left), top_(bounds.top),
+      width_(bounds.width), height_(bounds.height)
+{
+}
+
+void Control::repaint(const Rect& before)
+{
+    if (isDrawn())
+        owner_.invalidate(before.united(paintedRect()));
+}
+
+template <class Setter>
+void Control::changeGeometry(Setter set)
+{
+    const Rect before = paintedRect();
+    set();
+    repaint(before);
+}
+
+void Control::setLeft(int value)
+{
+    if (value != left_)
+        changeGeometry([&] { left_ = value; });
+}
+
+void Control::setTop(int value)
+{
+    if (value != top_)
+        changeGeometry([&] { top_ = value; });
+}
+
+void Control::setWidth(int value)
+{
+    if (value != width_)
+        changeGeometry([&] { width_ = value; });
+}
+
+void Control::setHeight(int value)
+{
+    if (value != height_)
+        changeGeometry([&] { height_ = value; });
+}
+
+void Control::setVisible(bool value)
+{
+    if (value == visible_)
+        return;
+    visible_ = value;
+    if (parented_)
+        owner_.invalidate(paintedRect());
+}
+
+void Image::setPicture(const Bitmap& picture)
+{
+    if (picture == picture_)
+        return;
+    const Rect before = paintedRect();
+    picture_ = picture;
+    repaint(before);
+}
+
+void Label::setCaption(std::string caption)
+{
+    if (caption == caption_)
+        return;
+    const Rect before = paintedRect();
+    caption_ = std::move(caption);
+    const int width = owner().textWidth(caption_);
+    if (width != Width())
+        setWidth(width);
+    repaint(before);
+}
+
+void Shape::setPen(Color color)
+{
+    if (color == pen_)
+        return;
+    pen_ = color;
+    repaint(paintedRect());
+}
+
+void Shape::setBrush(Color color)
+{
+    if (color == brush_)
+        return;
+    brush_ = color;
+    repaint(paintedRect());
+}
+
+} // namespace scene

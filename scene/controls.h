@@ -1,0 +1,126 @@
+#pragma once
+
+#include "scene/bitmap.h"
+#include "scene/geometry.h"
+
+#include <string>
+
+namespace scene {
+
+class Form;
+
+enum class ControlKind { Image, Label, Shape };
+
+// A visual control placed in the form's client coordinates. It is drawn only
+// once it has been given the form as parent, and only while it is visible.
+// Every change that alters what is drawn is reported to the form as the
+// rectangle that needs redrawing.
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    ControlKind kind() const { return kind_; }
+    const std::string& Name() const { return name_; }
+    Form& owner() const { return owner_; }
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Visible() const { return visible_; }
+
+    void setLeft(int value);
+    void setTop(int value);
+    void setWidth(int value);
+    void setHeight(int value);
+    void setVisible(bool value);
+
+    Rect bounds() const { return {left_, top_, width_, height_}; }
+    // The part of the client area this control covers when drawn.
+    virtual Rect paintedRect() const { return bounds(); }
+
+    bool hasParent() const { return parented_; }
+    // Place in the drawing order; later controls are drawn over earlier ones.
+    int zOrder() const { return z_; }
+
+protected:
+    Control(Form& owner, ControlKind kind, std::string name, Rect bounds);
+
+    bool isDrawn() const { return parented_ && visible_; }
+    // Records that what is drawn changed from `before` to the present state.
+    void repaint(const Rect& before);
+
+private:
+    friend class Form;
+
+    template <class Setter>
+    void changeGeometry(Setter set);
+
+    Form& owner_;
+    ControlKind kind_;
+    std::string name_;
+    int left_;
+    int top_;
+    int width_;
+    int height_;
+    bool visible_ = true;
+    bool parented_ = false;
+    int z_ = -1;
+};
+
+// A picture drawn at natural size from the control's top-left corner, clipped
+// to the control's bounds.
+class Image final : public Control {
+public:
+    static constexpr Rect defaultBounds{0, 0, 105, 105};
+
+    const Bitmap& Picture() const { return picture_; }
+    void setPicture(const Bitmap& picture);
+
+    Rect paintedRect() const override
+    {
+        return bounds().intersected({Left(), Top(), picture_.width(), picture_.height()});
+    }
+
+private:
+    friend class Form;
+    using Control::Control;
+    Bitmap picture_;
+};
+
+// A caption drawn in the form's font on the form's colour. Its width follows
+// its caption; its height is fixed.
+class Label final : public Control {
+public:
+    static constexpr int height = 13;
+
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+private:
+    friend class Form;
+    using Control::Control;
+    std::string caption_;
+};
+
+// A rectangle with a one-pixel outline in the pen colour and a solid interior
+// in the brush colour.
+class Shape final : public Control {
+public:
+    static constexpr Rect defaultBounds{0, 0, 65, 65};
+
+    Color Pen() const { return pen_; }
+    Color Brush() const { return brush_; }
+    void setPen(Color color);
+    void setBrush(Color color);
+
+private:
+    friend class Form;
+    using Control::Control;
+    Color pen_ = clBlack;
+    Color brush_ = clWhite;
+};
+
+} // namespace scene

@@ -1,0 +1,192 @@
+#include "scene/form.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace scene {
+
+int estimatedTextWidth(std::string_view text)
+{
+    // 8-point sans-serif captions average about six pixels a character.
+    return static_cast<int>(text.size()) * 6;
+}
+
+void DirtyRegion::add(const Rect& rect)
+{
+    if (all_ || rect.isEmpty())
+        return;
+    for (Rect& known : rects_) {
+        if (known.intersects(rect) || known == known.united(rect)) {
+            known = known.united(rect);
+            return;
+        }
+    }
+    if (rects_.size() < maxRects) {
+        rects_.push_back(rect);
+        return;
+    }
+    Rect bounding = rect;
+    for (const Rect& known : rects_)
+        bounding = bounding.united(known);
+    rects_.assign(1, bounding);
+}
+
+void DirtyRegion::clear()
+{
+    rects_.clear();
+    all_ = false;
+}
+
+Form::Form(Platform& platform) : platform_(platform) {}
+
+Form::~Form()
+{
+    // Timers go first: their handlers may refer to the controls.
+    timerList_.clear();
+    timers_.clear();
+}
+
+void Form::setWidth(int value)
+{
+    if (value == width_)
+        return;
+    width_ = value;
+    if (observer_)
+        observer_->sizeChanged();
+}
+
+void Form::setHeight(int value)
+{
+    if (value == height_)
+        return;
+    height_ = value;
+    if (observer_)
+        observer_->sizeChanged();
+}
+
+void Form::setColor(Color value)
+{
+    if (value == color_)
+        return;
+    color_ = value;
+    invalidateAll();
+}
+
+template <class T>
+T& Form::adopt(std::unique_ptr<T> control)
+{
+    T& result = *control;
+    if (!result.Name().empty())
+        controlsByName_.emplace(result.Name(), &result);
+    controls_.push_back(std::move(control));
+    return result;
+}
+
+Image& Form::createImage(std::string name, Rect bounds)
+{
+    return adopt(std::unique_ptr<Image>(new Image(*this, ControlKind::Image, std::move(name), bounds)));
+}
+
+Label& Form::createLabel(std::string name, Rect bounds)
+{
+    bounds.height = Label::height;
+    return adopt(std::unique_ptr<Label>(new Label(*this, ControlKind::Label, std::move(name), bounds)));
+}
+
+Shape& Form::createShape(std::string name, Rect bounds)
+{
+    return adopt(std::unique_ptr<Shape>(new Shape(*this, ControlKind::Shape, std::move(name), bounds)));
+}
+
+void Form::setParent(Control& control)
+{
+    if (control.parented_)
+        return;
+    control.parented_ = true;
+    control.z_ = static_cast<int>(drawOrder_.size());
+    drawOrder_.push_back(&control);
+    if (control.visible_)
+        invalidate(control.paintedRect());
+}
+
+MenuItem& Form::createMenuItem(std::string name, MenuItem* parent, std::string caption,
+                               ShortCut shortCut, std::function<void()> onClick)
+{
+    menuItems_.push_back(std::unique_ptr<MenuItem>(new MenuItem(
+        *this, std::move(name), parent, std::move(caption), shortCut, std::move(onClick))));
+    MenuItem& item = *menuItems_.back();
+    (parent ? parent->items_ : menuBar_).push_back(&item);
+    return item;
+}
+
+Timer& Form::createTimer(std::string name, std::function<void()> onTimer)
+{
+    timers_.push_back(std::make_unique<Timer>(platform_.timers, std::move(name), std::move(onTimer)));
+    timerList_.push_back(timers_.back().get());
+    return *timers_.back();
+}
+
+Control* Form::findControl(std::string_view name) const
+{
+    const auto found = controlsByName_.find(std::string(name));
+    return found == controlsByName_.end() ? nullptr : found->second;
+}
+
+MenuItem* Form::findMenuItem(std::string_view name) const
+{
+    for (const auto& item : menuItems_)
+        if (item->Name() == name)
+            return item.get();
+    return nullptr;
+}
+
+Timer* Form::findTimer(std::string_view name) const
+{
+    for (Timer* timer : timerList_)
+        if (timer->Name() == name)
+            return timer;
+    return nullptr;
+}
+
+MenuItem* Form::commandForKey(ShortCut key) const
+{
+    for (const auto& item : menuItems_) {
+        const bool byShortCut = item->shortCut().code != 0 && item->shortCut() == key;
+        const bool byAccelerator = !item->parent() && key.withAlt() && item->accelerator() != 0 &&
+                                   item->accelerator() == key.key();
+        if ((byShortCut || byAccelerator) && item->hasHandler())
+            return item.get();
+    }
+    return nullptr;
+}
+
+void Form::invalidate(const Rect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    const bool wasClean = dirty_.isEmpty();
+    dirty_.add(rect);
+    if (wasClean && observer_)
+        observer_->sceneDirty();
+}
+
+void Form::invalidateAll()
+{
+    const bool wasClean = dirty_.isEmpty();
+    dirty_.addAll();
+    if (wasClean && observer_)
+        observer_->sceneDirty();
+}
+
+void Form::menuItemChanged(MenuItem& item)
+{
+    if (observer_)
+        observer_->menuItemChanged(item);
+}
+
+int Form::textWidth(std::string_view text) const
+{
+    return platform_.textWidth ? platform_.textWidth(text) : estimatedTextWidth(text);
+}
+
+} // namespace scene

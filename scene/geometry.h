@@ -1,0 +1,92 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace scene {
+
+// Clamps a wide intermediate result into the range of the 32-bit integers
+// that every position and count of the game is kept in.
+constexpr int saturate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+// A rectangle in the form's client coordinates: x grows right, y grows down.
+// `right()` and `bottom()` are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
+    constexpr std::int64_t right() const { return std::int64_t{left} + width; }
+    constexpr std::int64_t bottom() const { return std::int64_t{top} + height; }
+
+    constexpr bool intersects(const Rect& other) const
+    {
+        return !isEmpty() && !other.isEmpty() && left < other.right() && other.left < right() &&
+               top < other.bottom() && other.top < bottom();
+    }
+
+    constexpr Rect intersected(const Rect& other) const
+    {
+        const std::int64_t l = std::max(left, other.left);
+        const std::int64_t t = std::max(top, other.top);
+        const std::int64_t r = std::min(right(), other.right());
+        const std::int64_t b = std::min(bottom(), other.bottom());
+        if (r <= l || b <= t)
+            return {};
+        return {static_cast<int>(l), static_cast<int>(t), saturate(r - l), saturate(b - t)};
+    }
+
+    // The smallest rectangle holding both; an empty rectangle adds nothing.
+    constexpr Rect united(const Rect& other) const
+    {
+        if (isEmpty())
+            return other;
+        if (other.isEmpty())
+            return *this;
+        const std::int64_t l = std::min(left, other.left);
+        const std::int64_t t = std::min(top, other.top);
+        const std::int64_t r = std::max(right(), other.right());
+        const std::int64_t b = std::max(bottom(), other.bottom());
+        return {static_cast<int>(l), static_cast<int>(t), saturate(r - l), saturate(b - t)};
+    }
+
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A colour: either an RGB value or the system's button-face colour, which the
+// desktop resolves to its own palette when it draws.
+class Color {
+public:
+    static constexpr Color rgb(int r, int g, int b)
+    {
+        return Color{(std::uint32_t(r & 0xff) << 16) | (std::uint32_t(g & 0xff) << 8) |
+                         std::uint32_t(b & 0xff),
+                     false};
+    }
+    static constexpr Color btnFace() { return Color{0, true}; }
+
+    constexpr bool isBtnFace() const { return system_; }
+    constexpr int red() const { return int((value_ >> 16) & 0xff); }
+    constexpr int green() const { return int((value_ >> 8) & 0xff); }
+    constexpr int blue() const { return int(value_ & 0xff); }
+
+    friend constexpr bool operator==(const Color&, const Color&) = default;
+
+private:
+    constexpr Color(std::uint32_t value, bool system) : value_(value), system_(system) {}
+    std::uint32_t value_;
+    bool system_;
+};
+
+inline constexpr Color clBlack = Color::rgb(0, 0, 0);
+inline constexpr Color clWhite = Color::rgb(255, 255, 255);
+inline constexpr Color clBtnFace = Color::btnFace();
+
+} // namespace scene
