@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the game, or its test suite, on Debian 12.
+#
+#   ./dev.sh play   install what is missing, build, start the game
+#   ./dev.sh test   install what is missing, build, run every test headless
+#
+# Both are safe to run again; the build goes to build/ at the top of the tree.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Debian packages the build and the tests need.
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev fonts-dejavu-core
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xauth
+)
+
+install_missing() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local install="apt-get update && apt-get install -y ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        sh -c "DEBIAN_FRONTEND=noninteractive $install"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo sh -c "DEBIAN_FRONTEND=noninteractive $install"
+    else
+        echo "dev.sh: these packages are missing; install them as root and run again:" >&2
+        echo "    $install" >&2
+        exit 1
+    fi
+}
+
+build() {
+    cmake --preset default >/dev/null
+    cmake --build --preset default
+}
+
+case "${1:-}" in
+play)
+    install_missing
+    build
+    exec build/suslik
+    ;;
+test)
+    install_missing
+    build
+    # Headless: Qt draws offscreen; root has no runtime folder of its own.
+    export QT_QPA_PLATFORM=offscreen
+    XDG_RUNTIME_DIR="$(mktemp -d)"
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    ctest --preset default
+    ;;
+*)
+    echo "usage: ./dev.sh play | test" >&2
+    exit 2
+    ;;
+esac
