@@ -196,8 +196,10 @@ private:
             random_.seed(parseNumber<std::uint64_t>(words[1], line, "number"));
         } else if (command == "print") {
             arguments(1, static_cast<std::size_t>(-1));
-            for (std::size_t i = 1; i < words.size(); ++i)
-                out_ << words[i] << '=' << evaluate(words[i], line) << '\n';
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const std::string value = evaluate(words[i], line);
+                out_ << words[i] << '=' << value << '\n';
+            }
         } else if (command == "expect") {
             arguments(1, static_cast<std::size_t>(-1));
             for (std::size_t i = 1; i < words.size(); ++i) {

@@ -1,0 +1,283 @@
+#include "scene/form.h"
+#include "scene/virtual_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using scene::Rect;
+
+// ---- Timers on the virtual clock -----------------------------------------
+
+enum class Op { Enable, Disable, SetInterval };
+
+struct Step {
+    std::int64_t at; // moment of the operation
+    int timer;       // 0 or 1
+    Op op;
+    int value = 0;
+};
+
+struct TimerCase {
+    const char* behaviour;
+    std::vector<Step> steps;
+    std::int64_t until;
+    std::vector<std::string> ticks; // "<timer>@<ms>", in delivery order
+};
+
+class TimerSemantics : public testing::TestWithParam<TimerCase> {};
+
+TEST_P(TimerSemantics, DeliversTicksWhereThePeriodsSay)
+{
+    const TimerCase& c = GetParam();
+    scene::VirtualClock clock;
+    std::vector<std::string> ticks;
+    scene::Timer a(clock, "a", [&] { ticks.push_back("a@" + std::to_string(clock.nowMs())); });
+    scene::Timer b(clock, "b", [&] { ticks.push_back("b@" + std::to_string(clock.nowMs())); });
+    scene::Timer* timers[] = {&a, &b};
+    for (const Step& step : c.steps) {
+        clock.advance(step.at - clock.nowMs());
+        scene::Timer& timer = *timers[step.timer];
+        switch (step.op) {
+        case Op::Enable: timer.setEnabled(true); break;
+        case Op::Disable: timer.setEnabled(false); break;
+        case Op::SetInterval: timer.setInterval(step.value); break;
+        }
+    }
+    clock.advance(c.until - clock.nowMs());
+    EXPECT_EQ(ticks, c.ticks) << c.behaviour;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerSemantics,
+    testing::Values(
+        TimerCase{"a new timer is disabled", {}, 5000, {}},
+        TimerCase{"enabling starts the period at that moment",
+                  {{0, 0, Op::SetInterval, 100}, {30, 0, Op::Enable}},
+                  330,
+                  {"a@130", "a@230", "a@330"}},
+        TimerCase{"a new interval on an enabled timer restarts the period",
+                  {{0, 0, Op::SetInterval, 100}, {0, 0, Op::Enable}, {50, 0, Op::SetInterval, 200}},
+                  450,
+                  {"a@250", "a@450"}},
+        TimerCase{"an interval set on a disabled timer is only stored",
+                  {{0, 0, Op::SetInterval, 100}, {50, 0, Op::SetInterval, 200}, {100, 0, Op::Enable}},
+                  300,
+                  {"a@300"}},
+        TimerCase{"disabling cancels the pending tick",
+                  {{0, 0, Op::SetInterval, 100}, {0, 0, Op::Enable}, {99, 0, Op::Disable}, {150, 0, Op::Enable}},
+                  250,
+                  {"a@250"}},
+        TimerCase{"setting the interval it already has changes nothing",
+                  {{0, 0, Op::SetInterval, 100}, {0, 0, Op::Enable}, {50, 0, Op::SetInterval, 100}},
+                  200,
+                  {"a@100", "a@200"}},
+        TimerCase{"enabling an enabled timer changes nothing",
+                  {{0, 0, Op::SetInterval, 100}, {0, 0, Op::Enable}, {50, 0, Op::Enable}},
+                  100,
+                  {"a@100"}},
+        TimerCase{"ticks due together go in the order the timers were created",
+                  {{0, 1, Op::SetInterval, 50}, {0, 1, Op::Enable}, {0, 0, Op::SetInterval, 100}, {0, 0, Op::Enable}},
+                  100,
+                  {"b@50", "a@100", "b@100"}}),
+    [](const testing::TestParamInfo<TimerCase>& info) {
+        std::string name;
+        for (const char c : std::string_view(info.param.behaviour))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(VirtualClock, AHandlerThatRestartsItsOwnTimerMovesItsNextTick)
+{
+    scene::VirtualClock clock;
+    std::vector<std::int64_t> ticks;
+    scene::Timer* self = nullptr;
+    scene::Timer timer(clock, "t", [&] {
+        ticks.push_back(clock.nowMs());
+        self->setInterval(self->Interval() * 2);
+    });
+    self = &timer;
+    timer.setInterval(10);
+    timer.setEnabled(true);
+    clock.advance(100);
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{10, 30, 70}));
+}
+
+TEST(VirtualClock, RunUntilTickOfDeliversEarlierTicksFirstAndStopsAtADisabledTimer)
+{
+    scene::VirtualClock clock;
+    std::vector<std::string> ticks;
+    scene::Timer fast(clock, "fast", [&] { ticks.push_back("fast@" + std::to_string(clock.nowMs())); });
+    scene::Timer slow(clock, "slow", [&] { ticks.push_back("slow@" + std::to_string(clock.nowMs())); });
+    fast.setInterval(30);
+    fast.setEnabled(true);
+    slow.setInterval(100);
+    slow.setEnabled(true);
+
+    ASSERT_TRUE(clock.runUntilTickOf(slow));
+    EXPECT_EQ(ticks, (std::vector<std::string>{"fast@30", "fast@60", "fast@90", "slow@100"}));
+    EXPECT_EQ(clock.nowMs(), 100);
+
+    slow.setEnabled(false);
+    EXPECT_FALSE(clock.runUntilTickOf(slow));
+    EXPECT_EQ(clock.nowMs(), 100);
+}
+
+TEST(VirtualClock, TheTickLimitStopsBothTheTicksAndTheClock)
+{
+    scene::VirtualClock clock;
+    int ticks = 0;
+    scene::Timer timer(clock, "t", [&] { ++ticks; });
+    timer.setInterval(1);
+    timer.setEnabled(true);
+    clock.setTickLimit(5);
+    clock.advance(1'000'000'000);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_TRUE(clock.tickLimitReached());
+    EXPECT_EQ(clock.nowMs(), 5);
+}
+
+// ---- Controls and change notices -----------------------------------------
+
+struct Recorder final : scene::FormObserver {
+    int dirtyCalls = 0;
+    void sceneDirty() override { ++dirtyCalls; }
+};
+
+class SceneForm : public testing::Test {
+protected:
+    scene::VirtualClock clock;
+    scene::ClockRandom random{[this] { return clock.nowMs(); }};
+    scene::Platform platform{clock, random, nullptr, [] {}};
+    scene::Form form{platform};
+    Recorder recorder;
+    static constexpr scene::PictureInfo face{"face", 32, 32, 0};
+
+    void SetUp() override { form.setObserver(&recorder); }
+};
+
+TEST_F(SceneForm, ControlsAreDrawnInTheOrderTheyGotTheFormAsParent)
+{
+    scene::Image& first = form.createImage("first");
+    scene::Shape& second = form.createShape("second");
+    scene::Image& third = form.createImage("third");
+    form.setParent(third);
+    form.setParent(first);
+    EXPECT_EQ(form.drawOrder(), (std::vector<scene::Control*>{&third, &first}));
+    EXPECT_FALSE(second.hasParent());
+    form.setParent(third); // a second time changes nothing
+    EXPECT_EQ(form.drawOrder().size(), 2u);
+}
+
+TEST_F(SceneForm, AMoveMarksTheOldAndTheNewPlaceOfWhatIsDrawn)
+{
+    scene::Image& image = form.createImage("image"); // 105 x 105, like any new image
+    image.setPicture(scene::Bitmap(face));
+    form.setParent(image);
+    form.clearDirty();
+
+    image.setTop(1);
+    ASSERT_EQ(form.dirty().rects().size(), 1u);
+    // Only the picture's 32 x 32 is drawn, not the control's 105 x 105.
+    EXPECT_EQ(form.dirty().rects().front(), (Rect{0, 0, 32, 33}));
+}
+
+TEST_F(SceneForm, ChangesThatDrawNothingMarkNothing)
+{
+    scene::Image& unparented = form.createImage("unparented");
+    unparented.setPicture(scene::Bitmap(face));
+    unparented.setLeft(50);
+    scene::Image& hidden = form.createImage("hidden");
+    hidden.setVisible(false);
+    form.setParent(hidden);
+    hidden.setPicture(scene::Bitmap(face));
+    hidden.setTop(70);
+    EXPECT_TRUE(form.dirty().isEmpty());
+    EXPECT_EQ(recorder.dirtyCalls, 0);
+
+    hidden.setVisible(true);
+    EXPECT_EQ(form.dirty().rects(), (std::vector<Rect>{{0, 70, 32, 32}}));
+}
+
+TEST_F(SceneForm, TheObserverHearsOnceUntilTheRegionIsTaken)
+{
+    scene::Shape& shape = form.createShape("shape");
+    form.setParent(shape);
+    shape.setLeft(200);
+    shape.setTop(300);
+    EXPECT_EQ(recorder.dirtyCalls, 1);
+    form.clearDirty();
+    shape.setTop(301);
+    EXPECT_EQ(recorder.dirtyCalls, 2);
+}
+
+TEST(DirtyRegion, FoldsIntoItsBoundingBoxPastItsLimit)
+{
+    scene::DirtyRegion region;
+    for (int i = 0; i < int(scene::DirtyRegion::maxRects); ++i)
+        region.add({i * 10, 0, 5, 5});
+    EXPECT_EQ(region.rects().size(), scene::DirtyRegion::maxRects);
+    region.add({0, 100, 5, 5});
+    EXPECT_EQ(region.rects(), (std::vector<Rect>{{0, 0, 315, 105}}));
+}
+
+TEST(DirtyRegion, MergesOverlappingRectanglesAndIgnoresEmptyOnes)
+{
+    scene::DirtyRegion region;
+    region.add({0, 0, 10, 10});
+    region.add({5, 5, 10, 10});
+    region.add({100, 100, 0, 10});
+    EXPECT_EQ(region.rects(), (std::vector<Rect>{{0, 0, 15, 15}}));
+}
+
+TEST(Rect, WideCornersNeverWrap)
+{
+    const int max = std::numeric_limits<int>::max();
+    const Rect far{max - 10, max - 10, 64, 64};
+    EXPECT_EQ(far.right(), std::int64_t{max} + 54);
+    EXPECT_TRUE(far.intersects({max - 5, max - 5, 1, 1}));
+    EXPECT_FALSE(far.intersects({0, 0, 100, 100}));
+}
+
+TEST(MenuItem, AcceleratorIsTheLetterAfterTheAmpersand)
+{
+    scene::VirtualClock clock;
+    scene::ClockRandom random{[] { return 0; }};
+    scene::Platform platform{clock, random, nullptr, [] {}};
+    scene::Form form(platform);
+    int clicks = 0;
+    scene::MenuItem& add = form.createMenuItem("add", nullptr, "&suslik+", {}, [&] { ++clicks; });
+    scene::MenuItem& file = form.createMenuItem("file", nullptr, "File", {}, nullptr);
+    EXPECT_EQ(add.accelerator(), 'S');
+    EXPECT_EQ(file.accelerator(), 0);
+    EXPECT_EQ(form.commandForKey({scene::ShortCut::alt + 'S'}), &add);
+    EXPECT_EQ(form.commandForKey({'S'}), nullptr);
+
+    add.setEnabled(false);
+    add.Click();
+    EXPECT_EQ(clicks, 0);
+    add.setEnabled(true);
+    add.Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ClockRandom, ReseedsInTheSameMillisecondStillDiffer)
+{
+    scene::ClockRandom random{[] { return 42; }};
+    random.reseed();
+    const int first = random.below(1'000'000);
+    random.reseed();
+    const int second = random.below(1'000'000);
+    EXPECT_NE(first, second);
+
+    scene::ClockRandom again{[] { return 42; }};
+    again.reseed();
+    EXPECT_EQ(again.below(1'000'000), first) << "the same seed and clock repeat the same draws";
+}
+
+} // namespace
