@@ -81,6 +81,23 @@ TEST_F(Window, DisabledCommandsDoNothing)
     EXPECT_EQ(form.Weapon(), 1);
 }
 
+TEST_F(Window, HoldingAKeyRunsItsCommandOncePerRepeat)
+{
+    QTest::keyPress(&window, Qt::Key_K);
+    for (int repeat = 0; repeat < 3; ++repeat)
+        QTest::simulateEvent(&window, true, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"), true);
+    QTest::keyRelease(&window, Qt::Key_K);
+    EXPECT_EQ(form.Image1->Left(), 232 - 4 * 8);
+}
+
+TEST_F(Window, TheOuterSizeFollowsTheFormFrameIncluded)
+{
+    EXPECT_EQ(window.frameGeometry().size(), QSize(708, 608));
+    form.setWidth(300);
+    form.setHeight(200);
+    EXPECT_EQ(window.frameGeometry().size(), QSize(300, 200));
+}
+
 TEST_F(Window, TheMenuBarCarriesTheMenuInOrder)
 {
     QStringList titles;
