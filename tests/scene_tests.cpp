@@ -1,6 +1,8 @@
 #include "scene/form.h"
 #include "scene/virtual_clock.h"
 
+#include "tests/test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -85,12 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 1, Op::SetInterval, 50}, {0, 1, Op::Enable}, {0, 0, Op::SetInterval, 100}, {0, 0, Op::Enable}},
                   100,
                   {"b@50", "a@100", "b@100"}}),
-    [](const testing::TestParamInfo<TimerCase>& info) {
-        std::string name;
-        for (const char c : std::string_view(info.param.behaviour))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<TimerCase>& info) { return testName(info.param.behaviour); });
 
 TEST(VirtualClock, AHandlerThatRestartsItsOwnTimerMovesItsNextTick)
 {

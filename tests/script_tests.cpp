@@ -3,6 +3,8 @@
 
 #include "tools/script.h"
 
+#include "tests/test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -80,12 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 1: png is not available in this build\n"},
         ScriptCase{"a line of Windows ending still parses", "print power\r\n", 0, "", "power=1\n"},
         ScriptCase{"arguments are counted", "tick\n", 2, "line 1: wrong number of arguments to tick\n"}),
-    [](const testing::TestParamInfo<ScriptCase>& info) {
-        std::string name;
-        for (const char c : std::string_view(info.param.behaviour))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<ScriptCase>& info) { return testName(info.param.behaviour); });
 
 TEST(ScriptClock, AdvanceAndTickDeliverDueTicksInTimeOrder)
 {
