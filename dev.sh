@@ -57,6 +57,13 @@ test)
     export XDG_RUNTIME_DIR
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
     ctest --preset default
+    # Again under AddressSanitizer, LeakSanitizer and UBSan: unit tests,
+    # scenarios, the short soak and the fuzz corpus. Any report fails.
+    cmake --preset sanitize >/dev/null
+    cmake --build --preset sanitize
+    ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --preset sanitize
     ;;
 *)
     echo "usage: ./dev.sh play | test" >&2
