@@ -15,6 +15,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
+    desktop-file-utils appstream dpkg-dev file clang-format clang-tidy
 )
 
 install_missing() {

@@ -1,0 +1,25 @@
+# `cpack -G DEB` in the build tree makes a Debian package of what
+# cmake/Install.cmake installs. Its run-time dependencies (the Qt libraries
+# and what they need) come from dpkg-shlibdeps, not from a list kept here.
+
+set(CPACK_PACKAGE_NAME suslik)
+set(CPACK_PACKAGE_VENDOR "The suslik developers")
+set(CPACK_PACKAGE_CONTACT "The suslik developers <suslik@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small arcade game. A gunner stands at the bottom of a square field.
+Susliks (ground squirrels) climb out of holes and walk slowly down towards
+the bottom edge; shoot them before one gets through. Seven weapons, a trophy
+for every kill, ammunition earned by kills, and a nuclear bomb every hundred
+kills.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY suslik)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Native windows on a Wayland desktop, rather than through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+
+include(CPack)
