@@ -1,5 +1,6 @@
 #include "desktop/display.h"
 #include "desktop/form_window.h"
+#include "desktop/high_dpi.h"
 #include "desktop/picture_store.h"
 #include "desktop/qt_timer_service.h"
 #include "desktop/scene_painter.h"
@@ -19,7 +20,7 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    desktop::useWholeScaleFactors();
     QApplication app(argc, argv);
 
     desktop::QtTimerService timers;
