@@ -45,7 +45,7 @@ QKeySequence keySequence(scene::ShortCut shortCut)
     if (shortCut.code == 0)
         return {};
     // Letters and digits have the same codes in Qt as in the layout.
-    const int key = shortCut.key();
+    const int key = static_cast<unsigned char>(shortCut.key());
     return QKeySequence(shortCut.withAlt() ? QKeyCombination(Qt::AltModifier, Qt::Key(key))
                                            : QKeyCombination(Qt::Key(key)));
 }

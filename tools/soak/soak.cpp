@@ -100,7 +100,7 @@ private:
 
 class Walk {
 public:
-    Walk(const Options& options) : options_(options), walk_(options.seed) {}
+    explicit Walk(const Options& options) : options_(options), walk_(options.seed) {}
 
     Report run()
     {
