@@ -17,14 +17,13 @@ namespace soak {
 namespace {
 
 constexpr std::array<std::string_view, 18> menuItems = {
-    "File1",  "exit1",      "move1",    "left1",   "right1",     "shoot1",
-    "power1", "shoot2",     "power2",   "weapon1", "slingshot1", "crossbow1",
+    "File1",   "exit1",      "move1",           "left1",       "right1",       "shoot1",
+    "power1",  "shoot2",     "power2",          "weapon1",     "slingshot1",   "crossbow1",
     "pistol1", "plasmagun1", "rocketlauncher1", "Electrogun1", "Nuclearbomb1", "suslik1"};
 
 // Every key that has a command, and a few that have none.
-constexpr std::array<std::string_view, 18> keys = {"K", "L", "F", "S", "V", "1", "2", "3", "4",
-                                                   "5", "6", "7", "Alt+X", "Alt+S", "Q", "8", "Alt+K",
-                                                   "Alt+F"};
+constexpr std::array<std::string_view, 18> keys = {
+    "K", "L", "F", "S", "V", "1", "2", "3", "4", "5", "6", "7", "Alt+X", "Alt+S", "Q", "8", "Alt+K", "Alt+F"};
 
 constexpr std::array<std::string_view, 3> timers = {"Timer1", "Timer2", "Timer3"};
 
@@ -147,7 +146,10 @@ private:
         return ++eventsSinceFinale_ > 500;
     }
 
-    std::uint64_t below(std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(walk_); }
+    std::uint64_t below(std::uint64_t n)
+    {
+        return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(walk_);
+    }
 
     // Exit ends a game: rare, so that games get somewhere first.
     bool refused(std::string_view command)
@@ -179,7 +181,9 @@ private:
         } else if (roll < 82) {
             // Mostly short moves of the clock, now and then a long one.
             const std::uint64_t size = below(20);
-            const auto ms = static_cast<std::int64_t>(size < 16 ? below(120) : size < 19 ? below(2000) : below(20000));
+            const auto ms = static_cast<std::int64_t>(size < 16   ? below(120)
+                                                      : size < 19 ? below(2000)
+                                                                  : below(20000));
             record({Kind::Advance, 0, ms});
             game_->clock().advance(ms);
         } else if (roll < 97) {
@@ -230,8 +234,9 @@ private:
     {
         if (!report_.failure.empty())
             return;
-        report_.failure = "seed " + std::to_string(options_.seed) + ", event " + std::to_string(report_.events) +
-                          " (game " + std::to_string(report_.games) + "): " + what;
+        report_.failure = "seed " + std::to_string(options_.seed) + ", event " +
+                          std::to_string(report_.events) + " (game " + std::to_string(report_.games) +
+                          "): " + what;
     }
 
     void expect(bool holds, const std::string& what)
@@ -245,17 +250,19 @@ private:
         game::TForm1& form = game_->form();
         const auto kills = std::size_t(form.KillCount());
         expect(form.KillCount() >= 0 && form.Trophies().size() == kills,
-               "killCount " + std::to_string(form.KillCount()) + " but " + std::to_string(form.Trophies().size()) +
-                   " trophies");
+               "killCount " + std::to_string(form.KillCount()) + " but " +
+                   std::to_string(form.Trophies().size()) + " trophies");
         expect(form.SuslikCount() >= 0 && form.Susliks().size() == std::size_t(form.SuslikCount()) &&
                    form.Holes().size() == std::size_t(form.SuslikCount()),
-               "suslikCount " + std::to_string(form.SuslikCount()) + " but " + std::to_string(form.Susliks().size()) +
-                   " susliks and " + std::to_string(form.Holes().size()) + " holes");
+               "suslikCount " + std::to_string(form.SuslikCount()) + " but " +
+                   std::to_string(form.Susliks().size()) + " susliks and " +
+                   std::to_string(form.Holes().size()) + " holes");
         expect(form.Power() >= 1, "power " + std::to_string(form.Power()));
         expect(form.power2->Enabled() == (form.Power() > 1),
                "power2 is " + std::string(form.power2->Enabled() ? "enabled" : "disabled") + " at power " +
                    std::to_string(form.Power()));
-        for (const scene::Label* label : {form.Label3, form.Label5, form.Label7, form.Label9, form.Label11, form.Label13}) {
+        for (const scene::Label* label :
+             {form.Label3, form.Label5, form.Label7, form.Label9, form.Label11, form.Label13}) {
             const std::optional<int> count = decimal(label->Caption());
             expect(count && *count >= 0, label->Name() + " reads \"" + label->Caption() + "\"");
         }
@@ -266,8 +273,9 @@ private:
             expect(count && *count >= 0, label->Name() + " reads \"" + label->Caption() + "\"");
             killsByWeapon += count.value_or(0);
         }
-        expect(killsByWeapon == form.KillCount(), "the kill labels add up to " + std::to_string(killsByWeapon) +
-                                                      ", not killCount " + std::to_string(form.KillCount()));
+        expect(killsByWeapon == form.KillCount(), "the kill labels add up to " +
+                                                      std::to_string(killsByWeapon) + ", not killCount " +
+                                                      std::to_string(form.KillCount()));
         expect(form.KillCount() >= lastKills_, "killCount went down to " + std::to_string(form.KillCount()));
         lastKills_ = form.KillCount();
 
