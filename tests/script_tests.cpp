@@ -54,10 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "power=1\nweapon=1\n"},
         ScriptCase{"captions print quoted, colours and pictures by name",
                    "print rocketlauncher1.Caption Form1.Color holes.Pen\n", 2,
-                   "line 1: unknown name 'holes'\n", "rocketlauncher1.Caption=\"rocket launcher\"\nForm1.Color=clBtnFace\n"},
-        ScriptCase{"a quoted value may hold blanks", "expect rocketlauncher1.Caption=\"rocket launcher\"\n", 0, ""},
-        ScriptCase{"a failed expect names its line and the actual value", "key F\n\nexpect power=2 weapon=3\n", 1,
-                   "line 3: expected weapon=3, got 1\n"},
+                   "line 1: unknown name 'holes'\n",
+                   "rocketlauncher1.Caption=\"rocket launcher\"\nForm1.Color=clBtnFace\n"},
+        ScriptCase{"a quoted value may hold blanks", "expect rocketlauncher1.Caption=\"rocket launcher\"\n",
+                   0, ""},
+        ScriptCase{"a failed expect names its line and the actual value",
+                   "key F\n\nexpect power=2 weapon=3\n", 1, "line 3: expected weapon=3, got 1\n"},
         ScriptCase{"an unknown command", "key F\nfire\n", 2, "line 2: unknown command 'fire'\n"},
         ScriptCase{"an unknown menu item", "press trigger1\n", 2, "line 1: unknown menu item 'trigger1'\n"},
         ScriptCase{"an unknown control", "print Image35.Left\n", 2, "line 1: unknown name 'Image35'\n"},
@@ -69,10 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"a malformed index", "print trophies[x].Top\n", 2, "line 1: malformed index 'x'\n"},
         ScriptCase{"ticking a disabled timer", "tick Timer1\n", 2, "line 1: Timer1 is disabled\n"},
         ScriptCase{"an unknown key", "key Ctrl+Q\n", 2, "line 1: unknown key 'Ctrl+Q'\n"},
-        ScriptCase{"a key that no item has does nothing", "key Q\nkey Alt+K\nexpect Image1.Left=232\n", 0, ""},
-        ScriptCase{"a disabled item's key does nothing", "key V\nkey 7\nexpect power=1 Image3.Visible=false\n", 0,
+        ScriptCase{"a key that no item has does nothing", "key Q\nkey Alt+K\nexpect Image1.Left=232\n", 0,
                    ""},
-        ScriptCase{"an unterminated quote", "expect Label1.Caption=\"Uncount\n", 2, "line 1: unterminated quote\n"},
+        ScriptCase{"a disabled item's key does nothing",
+                   "key V\nkey 7\nexpect power=1 Image3.Visible=false\n", 0, ""},
+        ScriptCase{"an unterminated quote", "expect Label1.Caption=\"Uncount\n", 2,
+                   "line 1: unterminated quote\n"},
         ScriptCase{"a random value too large for its draw names the line that queued it",
                    "random 399 479\nrandom 400\npress suslik1\npress suslik1\n", 2,
                    "line 2: random value 400 is not below 400, the bound of the draw that took it\n"},
@@ -86,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptClock, AdvanceAndTickDeliverDueTicksInTimeOrder)
 {
-    const Outcome result = run("random 0 0 16\n"  // a suslik at Top 32, Left 0; no drift
-                           "press suslik1\n"
-                           "key 3\nkey S\n" // a pistol shot: Timer1 every 100 ms
-                           "advance 250\n"
-                           "print now Image3.Top\n"
-                           "tick Timer2\n"
-                           "print now susliks[0].Top\n");
+    const Outcome result = run("random 0 0 16\n" // a suslik at Top 32, Left 0; no drift
+                               "press suslik1\n"
+                               "key 3\nkey S\n" // a pistol shot: Timer1 every 100 ms
+                               "advance 250\n"
+                               "print now Image3.Top\n"
+                               "tick Timer2\n"
+                               "print now susliks[0].Top\n");
     EXPECT_EQ(result.code, 0) << result.err;
     // The pistol's eighth tick at 800 ms ends its shot long before Timer2's
     // first tick at 5000 ms.
