@@ -25,10 +25,9 @@ public:
     virtual std::int64_t nowMs() const = 0;
 };
 
-// A periodic timer, created disabled with an interval of 1000 ms. Enabling a disabled timer starts its period; a new
-// interval on an enabled timer restarts the period with it; on a disabled one
-// it is only stored; disabling cancels a pending tick. Setting a value the
-// timer already has changes nothing.
+// A periodic timer, created disabled with an interval of 1000 ms. Enabling a disabled timer starts its
+// period; a new interval on an enabled timer restarts the period with it; on a disabled one it is only
+// stored; disabling cancels a pending tick. Setting a value the timer already has changes nothing.
 class Timer {
 public:
     Timer(TimerService& service, std::string name, std::function<void()> onTimer);
