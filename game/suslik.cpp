@@ -199,8 +199,7 @@ void TForm1::Timer2Timer()
 
 void TForm1::setWeaponCommandsEnabled(bool enabled)
 {
-    for (scene::MenuItem* item :
-         {slingshot1, crossbow1, pistol1, plasmagun1, rocketlauncher1, Electrogun1})
+    for (scene::MenuItem* item : {slingshot1, crossbow1, pistol1, plasmagun1, rocketlauncher1, Electrogun1})
         item->setEnabled(enabled);
 }
 
@@ -362,13 +361,12 @@ void TForm1::gameOver()
     Timer2->setEnabled(false);
     Timer3->setEnabled(true);
     for (scene::Image* image :
-         {Image1,  Image2,  Image3,  Image4,  Image5,  Image6,  Image7,  Image8,
-          Image9,  Image10, Image11, Image12, Image13, Image14, Image15, Image16,
-          Image17, Image18, Image19, Image20, Image21, Image22, Image23, Image24,
-          Image25, Image26, Image27, Image28, Image29, Image30, Image31, Image32})
+         {Image1,  Image2,  Image3,  Image4,  Image5,  Image6,  Image7,  Image8,  Image9,  Image10, Image11,
+          Image12, Image13, Image14, Image15, Image16, Image17, Image18, Image19, Image20, Image21, Image22,
+          Image23, Image24, Image25, Image26, Image27, Image28, Image29, Image30, Image31, Image32})
         image->setVisible(false);
-    for (scene::Label* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8,
-                                Label9, Label10, Label11, Label12, Label13, Label14})
+    for (scene::Label* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9,
+                                Label10, Label11, Label12, Label13, Label14})
         label->setVisible(false);
     for (scene::Image* trophy : trophies)
         trophy->setVisible(false);
