@@ -59,8 +59,8 @@ TEST_P(EmbeddedPicture, IsThereAtItsSizeOpaqueOnItsBackground)
     EXPECT_FALSE(image.hasAlphaChannel()) << c.id << " must be opaque";
     EXPECT_EQ(image.depth(), 32) << "24-bit colour, loaded as RGB32";
 
-    for (const QPoint corner : {QPoint(0, 0), QPoint(c.width - 1, 0), QPoint(0, c.height - 1),
-                                QPoint(c.width - 1, c.height - 1)}) {
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(c.width - 1, 0), QPoint(0, c.height - 1), QPoint(c.width - 1, c.height - 1)}) {
         const QRgb pixel = image.pixel(corner) & 0xffffff;
         if (std::string_view(c.id) == "splat")
             EXPECT_TRUE(isDarkRed(pixel)) << c.id << " corner " << std::hex << pixel;
@@ -71,12 +71,11 @@ TEST_P(EmbeddedPicture, IsThereAtItsSizeOpaqueOnItsBackground)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EmbeddedPicture, testing::ValuesIn(pictureCases),
-                         [](const auto& info) {
-                             std::string name = info.param.id;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, EmbeddedPicture, testing::ValuesIn(pictureCases), [](const auto& info) {
+    std::string name = info.param.id;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 TEST(PictureStore, LoadsEveryPictureOfTheSetWithoutProblems)
 {
