@@ -26,8 +26,7 @@ struct ScriptError : std::runtime_error {
 // generator, reseeded from the virtual clock so that a run is repeatable.
 class ScriptRandom final : public scene::Random {
 public:
-    explicit ScriptRandom(const scene::VirtualClock& clock)
-        : generator_([&clock] { return clock.nowMs(); })
+    explicit ScriptRandom(const scene::VirtualClock& clock) : generator_([&clock] { return clock.nowMs(); })
     {
     }
 
@@ -43,9 +42,8 @@ public:
         const Queued next = queued_.front();
         queued_.pop_front();
         if (next.value >= n)
-            throw ScriptError(next.line, "random value " + std::to_string(next.value) +
-                                             " is not below " + std::to_string(n) +
-                                             ", the bound of the draw that took it");
+            throw ScriptError(next.line, "random value " + std::to_string(next.value) + " is not below " +
+                                             std::to_string(n) + ", the bound of the draw that took it");
         return next.value;
     }
 
@@ -114,8 +112,8 @@ std::string colorText(scene::Color color)
 class Interpreter {
 public:
     Interpreter(std::ostream& out, std::ostream& err, const ScriptHooks& hooks)
-        : out_(out), err_(err), hooks_(hooks), random_(clock_),
-          platform_{clock_, random_, hooks.textWidth, [this] { terminated_ = true; }},
+        : out_(out), err_(err), hooks_(hooks),
+          random_(clock_), platform_{clock_, random_, hooks.textWidth, [this] { terminated_ = true; }},
           form_(platform_)
     {
         if (hooks.tickBudget > 0)
