@@ -109,11 +109,11 @@ void Form::setParent(Control& control)
         invalidate(control.paintedRect());
 }
 
-MenuItem& Form::createMenuItem(std::string name, MenuItem* parent, std::string caption,
-                               ShortCut shortCut, std::function<void()> onClick)
+MenuItem& Form::createMenuItem(std::string name, MenuItem* parent, std::string caption, ShortCut shortCut,
+                               std::function<void()> onClick)
 {
-    menuItems_.push_back(std::unique_ptr<MenuItem>(new MenuItem(
-        *this, std::move(name), parent, std::move(caption), shortCut, std::move(onClick))));
+    menuItems_.push_back(std::unique_ptr<MenuItem>(
+        new MenuItem(*this, std::move(name), parent, std::move(caption), shortCut, std::move(onClick))));
     MenuItem& item = *menuItems_.back();
     (parent ? parent->items_ : menuBar_).push_back(&item);
     return item;
@@ -152,8 +152,8 @@ MenuItem* Form::commandForKey(ShortCut key) const
 {
     for (const auto& item : menuItems_) {
         const bool byShortCut = item->shortCut().code != 0 && item->shortCut() == key;
-        const bool byAccelerator = !item->parent() && key.withAlt() && item->accelerator() != 0 &&
-                                   item->accelerator() == key.key();
+        const bool byAccelerator =
+            !item->parent() && key.withAlt() && item->accelerator() != 0 && item->accelerator() == key.key();
         if ((byShortCut || byAccelerator) && item->hasHandler())
             return item.get();
     }
