@@ -45,14 +45,14 @@ TEST_P(Icon, IsTheSuslikInItsOwnColoursOnATransparentBackdrop)
                 continue;
             ++opaque;
             ASSERT_EQ(qAlpha(pixel), 255) << "half-transparent pixel at " << x << "," << y;
-            ASSERT_TRUE(colours.contains(pixel))
-                << "colour " << QColor(pixel).name().toStdString() << " at " << x << "," << y
-                << " is not in the picture: smoothed";
+            ASSERT_TRUE(colours.contains(pixel)) << "colour " << QColor(pixel).name().toStdString() << " at "
+                                                 << x << "," << y << " is not in the picture: smoothed";
             hasEyes = hasEyes || pixel == eyeRed;
         }
     }
     EXPECT_TRUE(hasEyes) << "the red eyes are lost at " << size;
-    for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
         EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << "the white backdrop is left";
     EXPECT_GT(opaque, size * size / 3) << "the suslik itself is there";
 }
@@ -70,7 +70,8 @@ TEST_P(IconAtAMultiple, MakesEveryPixelOfThePictureAnEvenBlock)
             const QRgb pixel = icon.pixel(x, y);
             const QRgb from = original.pixel(x / k, y / k);
             if (qAlpha(pixel) == 0)
-                ASSERT_EQ(from, qRgb(255, 255, 255)) << "only the white backdrop is cleared, at " << x << "," << y;
+                ASSERT_EQ(from, qRgb(255, 255, 255))
+                    << "only the white backdrop is cleared, at " << x << "," << y;
             else
                 ASSERT_EQ(pixel, from) << "at " << x << "," << y;
         }
