@@ -3,8 +3,8 @@
 
 #include "tools/soak/soak.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -51,8 +51,8 @@ int main(int argc, char* argv[])
     const soak::Report report = soak::run(options);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::cout << "seed " << options.seed << ": " << report.events << " events, " << report.games << " games, "
-              << report.shots << " shots, " << report.kills << " kills, " << report.gameOvers << " games over, "
-              << report.ticks << " ticks in " << took.count() << " s\n";
+              << report.shots << " shots, " << report.kills << " kills, " << report.gameOvers
+              << " games over, " << report.ticks << " ticks in " << took.count() << " s\n";
     if (report.failure.empty()) {
         std::cout << "every invariant held\n";
         return 0;
