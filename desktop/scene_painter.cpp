@@ -11,8 +11,9 @@ namespace desktop {
 
 QSize nominalClientSize(const scene::Form& form)
 {
-    return {std::max(0, form.Width() - 2 * NominalFrame::border),
-            std::max(0, form.Height() - NominalFrame::border - NominalFrame::caption - NominalFrame::menuBar)};
+    return {
+        std::max(0, form.Width() - 2 * NominalFrame::border),
+        std::max(0, form.Height() - NominalFrame::border - NominalFrame::caption - NominalFrame::menuBar)};
 }
 
 QFont formFont()
@@ -75,8 +76,7 @@ void paintLabel(QPainter& painter, const scene::Label& label, const scene::Form&
 
 } // namespace
 
-void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
-                const QRect& area)
+void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRect& area)
 {
     painter.save();
     painter.setClipRect(area);
