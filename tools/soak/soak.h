@@ -20,10 +20,10 @@ struct Options {
 struct Report {
     std::uint64_t events = 0; // events carried out
     std::uint64_t games = 0;
-    std::uint64_t shots = 0;  // shots that ended
+    std::uint64_t shots = 0; // shots that ended
     std::uint64_t kills = 0;
     std::uint64_t gameOvers = 0;
-    std::uint64_t ticks = 0;  // timer ticks delivered
+    std::uint64_t ticks = 0; // timer ticks delivered
     // Empty while every invariant held; else what broke, and where.
     std::string failure;
     // The game that broke, as a script for build/suslik-script that replays
