@@ -7,8 +7,8 @@
 
 namespace scene {
 
-MenuItem::MenuItem(Form& owner, std::string name, MenuItem* parent, std::string caption,
-                   ShortCut shortCut, std::function<void()> onClick)
+MenuItem::MenuItem(Form& owner, std::string name, MenuItem* parent, std::string caption, ShortCut shortCut,
+                   std::function<void()> onClick)
     : owner_(owner), name_(std::move(name)), parent_(parent), caption_(std::move(caption)),
       shortCut_(shortCut), onClick_(std::move(onClick))
 {
