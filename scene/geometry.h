@@ -10,8 +10,8 @@ namespace scene {
 // that every position and count of the game is kept in.
 constexpr int saturate(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A rectangle in the form's client coordinates: x grows right, y grows down.
