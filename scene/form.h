@@ -90,8 +90,8 @@ public:
     Shape& createShape(std::string name = {}, Rect bounds = Shape::defaultBounds);
     void setParent(Control& control);
 
-    MenuItem& createMenuItem(std::string name, MenuItem* parent, std::string caption,
-                             ShortCut shortCut, std::function<void()> onClick);
+    MenuItem& createMenuItem(std::string name, MenuItem* parent, std::string caption, ShortCut shortCut,
+                             std::function<void()> onClick);
     Timer& createTimer(std::string name, std::function<void()> onTimer);
 
     // Controls with the form as parent, in drawing order.
