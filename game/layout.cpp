@@ -167,8 +167,8 @@ void TForm1::createLayout()
         std::function<void()> onClick;
         if (row.onClick)
             onClick = [this, handler = row.onClick] { (this->*handler)(); };
-        scene::MenuItem& item = createMenuItem(std::string(row.name), parent,
-                                               std::string(row.caption), {row.shortCut}, onClick);
+        scene::MenuItem& item =
+            createMenuItem(std::string(row.name), parent, std::string(row.caption), {row.shortCut}, onClick);
         item.setEnabled(row.enabled);
         this->*row.slot = &item;
     }
