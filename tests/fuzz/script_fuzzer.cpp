@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const fuzzing::ScriptOutcome outcome =
-        fuzzing::runBytes({reinterpret_cast<const char*>(data), size});
+    const fuzzing::ScriptOutcome outcome = fuzzing::runBytes({reinterpret_cast<const char*>(data), size});
     if (const std::string problem = fuzzing::problemWith(outcome); !problem.empty()) {
         std::fprintf(stderr, "script_fuzzer: %s\n--- stderr ---\n%s\n", problem.c_str(), outcome.err.c_str());
         std::abort();
