@@ -32,7 +32,8 @@ TEST_P(FuzzCorpus, EndsInANormalRunOrAMessageNamingTheLine)
     ASSERT_TRUE(file) << GetParam();
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
     const fuzzing::ScriptOutcome outcome = fuzzing::runBytes(bytes);
-    EXPECT_EQ(fuzzing::problemWith(outcome), "") << "exit code " << outcome.code << ", stderr:\n" << outcome.err;
+    EXPECT_EQ(fuzzing::problemWith(outcome), "") << "exit code " << outcome.code << ", stderr:\n"
+                                                 << outcome.err;
 }
 
 TEST(FuzzCorpusItself, HoldsInputsForEveryExitCode)
