@@ -35,8 +35,7 @@ QColor toQColor(scene::Color color);
 
 // Draws the part of the scene that lies in `area`: the form's colour, then
 // every visible control in drawing order.
-void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
-                const QRect& area);
+void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRect& area);
 
 // The client area of `size` as it would be drawn now, at scale 1.
 QImage renderScene(const scene::Form& form, const PictureStore& pictures, QSize size);
