@@ -12,7 +12,10 @@ QTimer& QtTimerService::qtTimer(scene::Timer& timer)
     if (!slot) {
         slot = std::make_unique<QTimer>();
         slot->setTimerType(Qt::PreciseTimer);
-        QObject::connect(slot.get(), &QTimer::timeout, [&timer] { timer.fire(); });
+        QObject::connect(slot.get(), &QTimer::timeout, [this, &timer] {
+            ++delivered_;
+            timer.fire();
+        });
     }
     return *slot;
 }

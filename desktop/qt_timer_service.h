@@ -22,9 +22,13 @@ public:
     void remove(scene::Timer& timer) override;
     std::int64_t nowMs() const override;
 
+    // Ticks delivered so far, of every timer.
+    std::uint64_t ticksDelivered() const { return delivered_; }
+
 private:
     QTimer& qtTimer(scene::Timer& timer);
     std::unordered_map<scene::Timer*, std::unique_ptr<QTimer>> timers_;
+    std::uint64_t delivered_ = 0;
 };
 
 } // namespace desktop

@@ -1,0 +1,237 @@
+// Figures of the real window under the offscreen platform, of start-up, and
+// of memory: measured once each, in wall-clock or process time.
+
+#include "bench/window_measures.h"
+
+#include "bench/paint_bench.h"
+#include "desktop/form_window.h"
+#include "desktop/picture_store.h"
+#include "desktop/qt_timer_service.h"
+#include "desktop/scene_painter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QProcess>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <random>
+
+namespace bench {
+namespace {
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+std::int64_t monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+void runEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Susliks all come out on the top row, so that a long run of steps ends no
+// game; everything else is drawn as usual.
+class TopRowRandom final : public scene::Random {
+public:
+    void reseed() override {}
+    int below(int n) override { return n == 400 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine_); }
+
+private:
+    std::mt19937 engine_{5};
+};
+
+// The game in its window, wired as main() wires it.
+struct WindowedGame {
+    explicit WindowedGame(scene::Random* fixedRandom = nullptr)
+        : random([this] { return timers.nowMs(); }, 3), platform{timers, fixedRandom ? *fixedRandom : random,
+                                                                 desktop::captionWidth, [] {}}
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            std::fputs("suslik_bench: the window did not become active\n", stderr);
+        runEventLoopFor(50); // the first frame
+    }
+
+    desktop::QtTimerService timers;
+    scene::ClockRandom random;
+    scene::Platform platform;
+    desktop::PictureStore pictures;
+    game::TForm1 form{platform};
+    desktop::FormWindow window{form, pictures};
+};
+
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+std::vector<Measure> measureMemory()
+{
+    HeadlessGame game(desktop::captionWidth);
+    desktop::PictureStore pictures;
+    addSusliks(game.form, PaintScene::susliks);
+    QImage target(desktop::nominalClientSize(game.form), QImage::Format_RGB32);
+    const auto paint = [&] {
+        QPainter painter(&target);
+        desktop::paintScene(painter, game.form, pictures, target.rect());
+    };
+    paint();
+    const long before = residentBytes();
+    winTrophies(game.form, PaintScene::trophies);
+    paint();
+    const long growth = residentBytes() - before;
+    const double megabytes = double(growth) / (1024.0 * 1024.0);
+    return {{"memory for " + std::to_string(game.form.Trophies().size()) + " trophies (RSS growth, painted)",
+             format("%.2f MB", megabytes), "-", "<= 2 MB", megabytes <= 2.0}};
+}
+
+std::vector<Measure> measureStartup()
+{
+    const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/suslik-startup-probe");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto once = [&](const QString& mode) -> double {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        const std::int64_t start = monotonicNs();
+        process.start(probe, {mode});
+        if (!process.waitForFinished(30'000) || process.exitCode() != 0)
+            return NAN;
+        const std::int64_t painted = process.readAllStandardOutput().trimmed().toLongLong();
+        return double(painted - start) / 1e6;
+    };
+    std::vector<double> game, bare;
+    once(QStringLiteral("game")); // warm the caches
+    once(QStringLiteral("bare"));
+    for (int i = 0; i < 9; ++i) {
+        game.push_back(once(QStringLiteral("game")));
+        bare.push_back(once(QStringLiteral("bare")));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double g = median(game), b = median(bare);
+    return {{"start to first painted frame (median of 9)", format("%.1f ms", g), format("%.1f ms", b),
+             "<= 1.5x", g / b <= 1.5}};
+}
+
+std::vector<Measure> measureWindow()
+{
+    std::vector<Measure> measures;
+
+    // The Electrogun's flight: 59 ticks of 10 ms.
+    {
+        std::vector<double> flights;
+        for (int i = 0; i < 3; ++i) {
+            WindowedGame game;
+            game.form.Electrogun1->Click();
+            QElapsedTimer flight;
+            game.form.shoot2->Click();
+            flight.start();
+            while (game.form.Timer1->Enabled())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            flights.push_back(double(flight.nsecsElapsed()) / 1e6);
+        }
+        const double worst = *std::max_element(flights.begin(), flights.end(), [](double a, double b) {
+            return std::abs(a - 590) < std::abs(b - 590);
+        });
+        measures.push_back({"Electrogun flight, 59 ticks at 10 ms (worst of 3)", format("%.1f ms", worst),
+                            "590 ms", "590 ms +- 5 %", std::abs(worst - 590) <= 0.05 * 590});
+    }
+
+    // Timer2 at 1 ms with 1 000 susliks: ticks delivered, frames painted.
+    {
+        TopRowRandom topRow;
+        WindowedGame game(&topRow);
+        addSusliks(game.form, 1'000);
+        PaintCounter counter;
+        game.window.view().installEventFilter(&counter);
+        runEventLoopFor(100);
+        game.form.Timer2->setInterval(1);
+        const std::uint64_t ticksBefore = game.timers.ticksDelivered();
+        const int paintsBefore = counter.paints;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpuBefore = cpuSeconds();
+        runEventLoopFor(500);
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        const double cpu = cpuSeconds() - cpuBefore;
+        const double ticks = double(game.timers.ticksDelivered() - ticksBefore);
+        const double requested = seconds * 1000.0;
+        const double paintsPerSecond = (counter.paints - paintsBefore) / seconds;
+        game.window.view().removeEventFilter(&counter);
+        const bool stillPlaying = game.form.Timer2->Enabled();
+        measures.push_back({"Timer2 at 1 ms, 1 000 susliks: ticks delivered",
+                            format("%.0f", ticks) + (stillPlaying ? "" : " (game over!)"),
+                            format("%.0f requested", requested), ">= 80 %",
+                            stillPlaying && ticks >= 0.8 * requested});
+        measures.push_back({"  ... frames painted meanwhile", format("%.1f per second", paintsPerSecond),
+                            "60 Hz display", "<= about 62", paintsPerSecond <= 62.5});
+        measures.push_back({"  ... process CPU meanwhile", format("%.0f %% of one core", 100 * cpu / seconds),
+                            "-", "-", true});
+    }
+
+    // Nothing moving: no susliks, Timer2 at its 5 s.
+    {
+        WindowedGame game;
+        runEventLoopFor(200);
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        runEventLoopFor(3'000);
+        const double cpuMs = (cpuSeconds() - cpuBefore) * 1000.0;
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        measures.push_back({"idle window, nothing moving: CPU", format("%.1f ms per second", cpuMs / seconds),
+                            "-", "about 0", cpuMs / seconds <= 5.0});
+    }
+    return measures;
+}
+
+} // namespace bench
