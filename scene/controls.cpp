@@ -15,7 +15,7 @@ Control::Control(Form& owner, ControlKind kind, std::string name, Rect bounds)
 void Control::repaint(const Rect& before)
 {
     if (isDrawn())
-        owner_.invalidate(before.united(paintedRect()));
+        owner_.invalidate(before, paintedRect());
 }
 
 template <class Setter>

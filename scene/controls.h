@@ -3,6 +3,7 @@
 #include "scene/bitmap.h"
 #include "scene/geometry.h"
 
+#include <algorithm>
 #include <string>
 
 namespace scene {
@@ -38,8 +39,9 @@ public:
     void setVisible(bool value);
 
     Rect bounds() const { return {left_, top_, width_, height_}; }
-    // The part of the client area this control covers when drawn.
-    virtual Rect paintedRect() const { return bounds(); }
+    // The part of the client area this control covers when drawn. Not
+    // virtual: it is asked twice for every move of every control.
+    Rect paintedRect() const;
 
     bool hasParent() const { return parented_; }
     // Place in the drawing order; later controls are drawn over earlier ones.
@@ -79,9 +81,14 @@ public:
     const Bitmap& Picture() const { return picture_; }
     void setPicture(const Bitmap& picture);
 
-    Rect paintedRect() const override
+    // The bounds cut to the picture's size: both start at the corner.
+    Rect paintedRect() const
     {
-        return bounds().intersected({Left(), Top(), picture_.width(), picture_.height()});
+        const int width = std::min(Width(), picture_.width());
+        const int height = std::min(Height(), picture_.height());
+        if (width <= 0 || height <= 0)
+            return {};
+        return {Left(), Top(), width, height};
     }
 
 private:
@@ -122,5 +129,12 @@ private:
     Color pen_ = clBlack;
     Color brush_ = clWhite;
 };
+
+inline Rect Control::paintedRect() const
+{
+    if (kind_ == ControlKind::Image)
+        return static_cast<const Image&>(*this).paintedRect();
+    return bounds();
+}
 
 } // namespace scene

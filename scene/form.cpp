@@ -11,7 +11,7 @@ int estimatedTextWidth(std::string_view text)
     return static_cast<int>(text.size()) * 6;
 }
 
-void DirtyRegion::add(const Rect& rect)
+void DirtyRegion::merge(const Rect& rect)
 {
     if (all_ || rect.isEmpty())
         return;
@@ -158,16 +158,6 @@ MenuItem* Form::commandForKey(ShortCut key) const
             return item.get();
     }
     return nullptr;
-}
-
-void Form::invalidate(const Rect& rect)
-{
-    if (rect.isEmpty())
-        return;
-    const bool wasClean = dirty_.isEmpty();
-    dirty_.add(rect);
-    if (wasClean && observer_)
-        observer_->sceneDirty();
 }
 
 void Form::invalidateAll()

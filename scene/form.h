@@ -35,7 +35,18 @@ class DirtyRegion {
 public:
     static constexpr std::size_t maxRects = 32;
 
-    void add(const Rect& rect);
+    void add(const Rect& rect)
+    {
+        if (!covers(rect))
+            merge(rect);
+    }
+    // Whether adding `rect` would change nothing. Most changes fall inside
+    // what is already dirty once many things move: the first rectangle
+    // holding them is the one a merge would pick, and it would not grow.
+    bool covers(const Rect& rect) const
+    {
+        return all_ || rect.isEmpty() || (!rects_.empty() && rects_.front().contains(rect));
+    }
     void addAll() { all_ = true; }
     bool isEmpty() const { return !all_ && rects_.empty(); }
     bool coversAll() const { return all_; }
@@ -43,6 +54,8 @@ public:
     void clear();
 
 private:
+    void merge(const Rect& rect);
+
     std::vector<Rect> rects_;
     bool all_ = false;
 };
@@ -111,7 +124,23 @@ public:
     void clearDirty() { dirty_.clear(); }
 
     // Called by controls and menu items when they change.
-    void invalidate(const Rect& rect);
+    // The same as invalidate(before.united(after)), for a control that
+    // moved or changed from `before` to `after`; quicker while both lie
+    // inside what is already dirty.
+    void invalidate(const Rect& before, const Rect& after)
+    {
+        if (!dirty_.covers(before) || !dirty_.covers(after))
+            invalidate(before.united(after));
+    }
+    void invalidate(const Rect& rect)
+    {
+        if (rect.isEmpty())
+            return;
+        const bool wasClean = dirty_.isEmpty();
+        dirty_.add(rect);
+        if (wasClean && observer_)
+            observer_->sceneDirty();
+    }
     void menuItemChanged(MenuItem& item);
 
     int textWidth(std::string_view text) const;

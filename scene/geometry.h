@@ -26,6 +26,13 @@ struct Rect {
     constexpr std::int64_t right() const { return std::int64_t{left} + width; }
     constexpr std::int64_t bottom() const { return std::int64_t{top} + height; }
 
+    // Whether every point of a non-empty `other` lies inside this one.
+    constexpr bool contains(const Rect& other) const
+    {
+        return !isEmpty() && !other.isEmpty() && left <= other.left && other.right() <= right() &&
+               top <= other.top && other.bottom() <= bottom();
+    }
+
     constexpr bool intersects(const Rect& other) const
     {
         return !isEmpty() && !other.isEmpty() && left < other.right() && other.left < right() &&
