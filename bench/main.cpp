@@ -78,6 +78,7 @@ int main(int argc, char** argv)
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(57, '-').c_str(), std::string(20, '-').c_str(),
                 std::string(20, '-').c_str(), std::string(9, '-').c_str(), std::string(16, '-').c_str(),
                 std::string(6, '-').c_str());
+    // A goal below 1 is a share of the floor, shown in per cent.
     const auto ratioRow = [&](const std::string& figure, const char* measured, const char* floor, double goal,
                               auto show) {
         const auto m = recorder.seconds.find(measured), f = recorder.seconds.find(floor);
@@ -85,8 +86,13 @@ int main(int argc, char** argv)
             return; // filtered out, or failed
         const double ratio = m->second / f->second;
         char text[16], goalText[16];
-        std::snprintf(text, sizeof text, "%.2fx", ratio);
-        std::snprintf(goalText, sizeof goalText, "<= %.2fx", goal);
+        if (goal < 1) {
+            std::snprintf(text, sizeof text, "%.1f %%", 100 * ratio);
+            std::snprintf(goalText, sizeof goalText, "<= %.0f %%", 100 * goal);
+        } else {
+            std::snprintf(text, sizeof text, "%.2fx", ratio);
+            std::snprintf(goalText, sizeof goalText, "<= %.2fx", goal);
+        }
         printRow(figure, show(m->second), show(f->second), text, goalText, ratio <= goal);
     };
     ratioRow("Timer2 tick, 10 000 susliks, change notices on", "Timer2Timer_rules", "Timer2Timer_floor", 3.0,
@@ -97,6 +103,6 @@ int main(int argc, char** argv)
     ratioRow("repaint after one suslik's step (floor: full repaint)", "StepRepaint_scene",
              "FullRepaint_scene", 0.05, duration);
     for (const bench::Measure& measure : measures)
-        printRow(measure.figure, measure.value, measure.floor, "", measure.goal, measure.met);
+        printRow(measure.figure, measure.value, measure.floor, measure.ratio, measure.goal, measure.met);
     return 0;
 }

@@ -128,7 +128,7 @@ std::vector<Measure> measureMemory()
     const long growth = residentBytes() - before;
     const double megabytes = double(growth) / (1024.0 * 1024.0);
     return {{"memory for " + std::to_string(game.form.Trophies().size()) + " trophies (RSS growth, painted)",
-             format("%.2f MB", megabytes), "-", "<= 2 MB", megabytes <= 2.0}};
+             format("%.2f MB", megabytes), "-", "", "<= 2 MB", megabytes <= 2.0}};
 }
 
 std::vector<Measure> measureStartup()
@@ -159,7 +159,7 @@ std::vector<Measure> measureStartup()
     };
     const double g = median(game), b = median(bare);
     return {{"start to first painted frame (median of 9)", format("%.1f ms", g), format("%.1f ms", b),
-             "<= 1.5x", g / b <= 1.5}};
+             format("%.2fx", g / b), "<= 1.5x", g / b <= 1.5}};
 }
 
 std::vector<Measure> measureWindow()
@@ -183,7 +183,8 @@ std::vector<Measure> measureWindow()
             return std::abs(a - 590) < std::abs(b - 590);
         });
         measures.push_back({"Electrogun flight, 59 ticks at 10 ms (worst of 3)", format("%.1f ms", worst),
-                            "590 ms", "590 ms +- 5 %", std::abs(worst - 590) <= 0.05 * 590});
+                            "590 ms", format("%+.1f %%", 100 * (worst - 590) / 590), "590 ms +- 5 %",
+                            std::abs(worst - 590) <= 0.05 * 590});
     }
 
     // Timer2 at 1 ms with 1 000 susliks: ticks delivered, frames painted.
@@ -210,12 +211,12 @@ std::vector<Measure> measureWindow()
         const bool stillPlaying = game.form.Timer2->Enabled();
         measures.push_back({"Timer2 at 1 ms, 1 000 susliks: ticks delivered",
                             format("%.0f", ticks) + (stillPlaying ? "" : " (game over!)"),
-                            format("%.0f requested", requested), ">= 80 %",
-                            stillPlaying && ticks >= 0.8 * requested});
+                            format("%.0f requested", requested), format("%.0f %%", 100 * ticks / requested),
+                            ">= 80 %", stillPlaying && ticks >= 0.8 * requested});
         measures.push_back({"  ... frames painted meanwhile", format("%.1f per second", paintsPerSecond),
-                            "60 Hz display", "<= about 62", paintsPerSecond <= 62.5});
+                            "60 Hz display", "", "<= about 62", paintsPerSecond <= 62.5});
         measures.push_back({"  ... process CPU meanwhile", format("%.0f %% of one core", 100 * cpu / seconds),
-                            "-", "-", true});
+                            "-", "", "-", true});
     }
 
     // Nothing moving: no susliks, Timer2 at its 5 s.
@@ -229,7 +230,7 @@ std::vector<Measure> measureWindow()
         const double cpuMs = (cpuSeconds() - cpuBefore) * 1000.0;
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         measures.push_back({"idle window, nothing moving: CPU", format("%.1f ms per second", cpuMs / seconds),
-                            "-", "about 0", cpuMs / seconds <= 5.0});
+                            "-", "", "about 0", cpuMs / seconds <= 5.0});
     }
     return measures;
 }

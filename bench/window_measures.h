@@ -11,6 +11,7 @@ struct Measure {
     std::string figure;
     std::string value;
     std::string floor;
+    std::string ratio;
     std::string goal;
     bool met;
 };
