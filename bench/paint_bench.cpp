@@ -74,7 +74,7 @@ std::vector<DrawOp> drawOps(const PaintScene& scene)
 {
     const scene::Form& form = scene.game.form;
     std::vector<DrawOp> ops;
-    ops.push_back(FillRect{QRect(QPoint(0, 0), scene.size), desktop::toQColor(form.color())});
+    ops.emplace_back(FillRect{QRect(QPoint(0, 0), scene.size), desktop::toQColor(form.color())});
     for (const scene::Control* control : form.drawOrder()) {
         if (!control->Visible())
             continue;
@@ -82,21 +82,21 @@ std::vector<DrawOp> drawOps(const PaintScene& scene)
             const int width = std::min(image->Width(), image->Picture().width());
             const int height = std::min(image->Height(), image->Picture().height());
             if (!image->Picture().isEmpty() && width > 0 && height > 0)
-                ops.push_back(DrawPicture{QPoint(image->Left(), image->Top()),
-                                          &scene.pictures.pixmap(image->Picture()),
-                                          QRect(0, 0, width, height)});
+                ops.emplace_back(DrawPicture{QPoint(image->Left(), image->Top()),
+                                             &scene.pictures.pixmap(image->Picture()),
+                                             QRect(0, 0, width, height)});
         } else if (const auto* shape = dynamic_cast<const scene::Shape*>(control)) {
             const QRect b(shape->Left(), shape->Top(), shape->Width(), shape->Height());
             const QColor pen = desktop::toQColor(shape->Pen());
-            ops.push_back(FillRect{b, desktop::toQColor(shape->Brush())});
-            ops.push_back(FillRect{QRect(b.left(), b.top(), b.width(), 1), pen});
-            ops.push_back(FillRect{QRect(b.left(), b.bottom(), b.width(), 1), pen});
-            ops.push_back(FillRect{QRect(b.left(), b.top(), 1, b.height()), pen});
-            ops.push_back(FillRect{QRect(b.right(), b.top(), 1, b.height()), pen});
+            ops.emplace_back(FillRect{b, desktop::toQColor(shape->Brush())});
+            ops.emplace_back(FillRect{QRect(b.left(), b.top(), b.width(), 1), pen});
+            ops.emplace_back(FillRect{QRect(b.left(), b.bottom(), b.width(), 1), pen});
+            ops.emplace_back(FillRect{QRect(b.left(), b.top(), 1, b.height()), pen});
+            ops.emplace_back(FillRect{QRect(b.right(), b.top(), 1, b.height()), pen});
         } else if (const auto* label = dynamic_cast<const scene::Label*>(control)) {
             const QRect b(label->Left(), label->Top(), label->Width(), label->Height());
-            ops.push_back(FillRect{b, desktop::toQColor(form.color())});
-            ops.push_back(DrawText{b, QString::fromStdString(label->Caption())});
+            ops.emplace_back(FillRect{b, desktop::toQColor(form.color())});
+            ops.emplace_back(DrawText{b, QString::fromStdString(label->Caption())});
         }
     }
     return ops;
