@@ -3,9 +3,11 @@
 
 #include "game/suslik.h"
 #include "scene/virtual_clock.h"
+#include "tools/script.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,36 @@ TEST(Layout, EveryControlStandsWhereTheLayoutPutsItInDrawingOrder)
             EXPECT_EQ(shape.Brush(), scene::clWhite);
         }
     }
+}
+
+// The same tables, read back as a player's script would read them.
+TEST(Layout, EveryValueReadsBackThroughTheScriptDriver)
+{
+    std::ostringstream script;
+    script << "expect Form1.Left=219 Form1.Top=120 Form1.Width=708 Form1.Height=608 Form1.Color=clBtnFace "
+              "Form1.Caption=\"Form1\"\n";
+    for (const ControlCase& c : controlCases) {
+        const std::string n = c.name;
+        script << "expect " << n << ".Left=" << c.left << ' ' << n << ".Top=" << c.top << ' ' << n
+               << ".Height=" << c.height << ' ' << n << ".Visible=" << (c.visible ? "true" : "false");
+        if (n.starts_with("Label"))
+            script << ' ' << n << ".Caption=\"" << c.content << '"';
+        else if (n.starts_with("Image"))
+            script << ' ' << n << ".Width=" << c.width << ' ' << n << ".Picture=" << c.content;
+        else
+            script << ' ' << n << ".Width=" << c.width << ' ' << n << ".Pen=#000000 " << n
+                   << ".Brush=#ffffff";
+        script << '\n';
+    }
+    for (const MenuCase& c : menuCases)
+        script << "expect " << c.name << ".Caption=\"" << c.caption << "\" " << c.name
+               << ".Enabled=" << (c.enabled ? "true" : "false") << '\n';
+    script << "expect Timer1.Enabled=false Timer1.Interval=100 Timer2.Enabled=true Timer2.Interval=5000 "
+              "Timer3.Enabled=false Timer3.Interval=100\n";
+
+    std::istringstream in(script.str());
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::runScript(in, out, err), 0) << err.str();
 }
 
 TEST(Layout, TheMenuHasEveryItemInOrderWithItsShortcutAndState)
