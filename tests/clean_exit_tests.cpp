@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/headless_main.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,11 +67,4 @@ TEST(CleanExit, AltXAfterTenThousandControlsEndsWithZeroAndFreesEverything)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runHeadless<QApplication>(argc, argv); }

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "tests/headless_main.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,10 +145,5 @@ TEST_F(Window, DrawsTheFieldsOutlineOneLayoutPixelThick)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    desktop::useWholeScaleFactors();
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runHeadless<QApplication>(argc, argv, desktop::useWholeScaleFactors);
 }

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "tests/headless_main.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,12 +90,4 @@ TEST(PictureStore, LoadsEveryPictureOfTheSetWithoutProblems)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Always headless, also when CTest lists the tests at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runHeadless<QGuiApplication>(argc, argv); }

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/headless_main.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,12 +144,4 @@ TEST_F(Window, AltXEndsTheEventLoopWithZero)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Always headless, also when CTest lists the tests at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runHeadless<QApplication>(argc, argv); }
