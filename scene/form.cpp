@@ -16,7 +16,7 @@ void DirtyRegion::merge(const Rect& rect)
     if (all_ || rect.isEmpty())
         return;
     for (Rect& known : rects_) {
-        if (known.intersects(rect) || known == known.united(rect)) {
+        if (known.intersects(rect)) {
             known = known.united(rect);
             return;
         }
