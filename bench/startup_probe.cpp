@@ -1,12 +1,10 @@
-// suslik-startup-probe game|bare: starts either the game, wired as app/main.cpp
-// wires it, or a bare Qt main window with a menu bar; prints the monotonic
-// clock in nanoseconds once the first frame has been painted, and exits.
+// suslik-startup-probe game|bare: starts either the game, as app/main.cpp
+// does (desktop::DesktopGame), or a bare Qt main window with a menu bar;
+// prints the monotonic clock in nanoseconds once the first frame has been
+// painted, and exits.
 
-#include "desktop/form_window.h"
-#include "desktop/picture_store.h"
-#include "desktop/qt_timer_service.h"
-#include "desktop/scene_painter.h"
-#include "game/suslik.h"
+#include "desktop/desktop_game.h"
+#include "desktop/high_dpi.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <random>
 
 namespace {
 
@@ -52,7 +49,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const bool game = std::strcmp(argv[1], "game") == 0;
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    desktop::useWholeScaleFactors();
     QApplication app(argc, argv);
     FirstPaint firstPaint;
 
@@ -67,13 +64,8 @@ int main(int argc, char* argv[])
         return app.exec();
     }
 
-    desktop::QtTimerService timers;
-    scene::ClockRandom random([&timers] { return timers.nowMs(); }, std::random_device{}());
-    scene::Platform platform{timers, random, desktop::captionWidth, [] { QCoreApplication::quit(); }};
-    desktop::PictureStore pictures;
-    game::TForm1 form1(platform);
-    desktop::FormWindow window(form1, pictures);
-    window.view().installEventFilter(&firstPaint);
-    window.show();
+    desktop::DesktopGame suslik;
+    suslik.window().view().installEventFilter(&firstPaint);
+    suslik.window().show();
     return app.exec();
 }
