@@ -1,4 +1,4 @@
-#include "desktop/desktop_game.h"
+#include "app/desktop_game.h"
 #include "desktop/display.h"
 #include "desktop/high_dpi.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     desktop::useWholeScaleFactors();
     QApplication app(argc, argv);
 
-    desktop::DesktopGame game;
+    app::DesktopGame game;
     game.window().show();
     return app.exec();
 }

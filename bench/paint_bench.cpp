@@ -5,6 +5,7 @@
 
 #include "desktop/picture_store.h"
 #include "desktop/scene_painter.h"
+#include "game/pictures.h"
 
 #include <QPainter>
 
@@ -21,10 +22,10 @@ PaintScene& PaintScene::instance()
     return scene;
 }
 
-PaintScene::PaintScene() : game(desktop::captionWidth)
+PaintScene::PaintScene() : pictures(::game::pictureSet), game(11, desktop::captionWidth)
 {
     addSusliks(game.form, susliks);
-    winTrophies(game.form, trophies);
+    winTrophies(game, trophies);
     size = desktop::nominalClientSize(game.form);
     game.form.clearDirty();
 }
@@ -74,7 +75,7 @@ std::vector<DrawOp> drawOps(const PaintScene& scene)
 {
     const scene::Form& form = scene.game.form;
     std::vector<DrawOp> ops;
-    ops.emplace_back(FillRect{QRect(QPoint(0, 0), scene.size), desktop::toQColor(form.color())});
+    ops.emplace_back(FillRect{QRect(QPoint(0, 0), scene.size), desktop::toQColor(form.Color())});
     for (const scene::Control* control : form.drawOrder()) {
         if (!control->Visible())
             continue;
@@ -95,7 +96,7 @@ std::vector<DrawOp> drawOps(const PaintScene& scene)
             ops.emplace_back(FillRect{QRect(b.right(), b.top(), 1, b.height()), pen});
         } else if (const auto* label = dynamic_cast<const scene::Label*>(control)) {
             const QRect b(label->Left(), label->Top(), label->Width(), label->Height());
-            ops.emplace_back(FillRect{b, desktop::toQColor(form.color())});
+            ops.emplace_back(FillRect{b, desktop::toQColor(form.Color())});
             ops.emplace_back(DrawText{b, QString::fromStdString(label->Caption())});
         }
     }

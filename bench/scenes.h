@@ -3,47 +3,12 @@
 // Games in the states the benchmarks measure, reached through the rules:
 // susliks added with "&suslik+", trophies won by real shots.
 
-#include "game/suslik.h"
-#include "scene/virtual_clock.h"
-
-#include <charconv>
-#include <functional>
-#include <random>
-#include <string_view>
+#include "game/headless_game.h"
 
 namespace bench {
 
-// The game's random source with a steady hand: shots never drift; every
-// other draw (where susliks come out) is uniform, from a fixed seed.
-class SteadyHandRandom final : public scene::Random {
-public:
-    explicit SteadyHandRandom(std::uint64_t seed) : engine_(seed) {}
-    void reseed() override {}
-    int below(int n) override { return n == 33 ? 16 : std::uniform_int_distribution<int>(0, n - 1)(engine_); }
-
-private:
-    std::mt19937_64 engine_;
-};
-
 // A game on a virtual clock; its timers tick only when a benchmark says so.
-struct HeadlessGame {
-    explicit HeadlessGame(std::function<int(std::string_view)> textWidth = {}, std::uint64_t seed = 11)
-        : random(seed), platform{clock, random, std::move(textWidth), [] {}}
-    {
-    }
-
-    scene::VirtualClock clock;
-    SteadyHandRandom random;
-    scene::Platform platform;
-    game::TForm1 form{platform};
-};
-
-inline int countOf(const scene::Label& label)
-{
-    int value = 0;
-    std::from_chars(label.Caption().data(), label.Caption().data() + label.Caption().size(), value);
-    return value;
-}
+using game::HeadlessGame;
 
 inline void addSusliks(game::TForm1& form, int count)
 {
@@ -86,9 +51,11 @@ inline bool aimAt(game::TForm1& form, const scene::Image& suslik)
 // Shoots into a field full of susliks until there are at least `count`
 // trophies: aimed slingshot shots until a nuclear bomb is earned, a bomb
 // whenever there is one and it does not overshoot, aimed shots again for
-// the rest. Every kill is the game's own.
-inline void winTrophies(game::TForm1& form, std::size_t count)
+// the rest. The gunner has a steady hand (no shot drifts); every kill is the
+// game's own.
+inline void winTrophies(HeadlessGame& headless, std::size_t count)
 {
+    game::TForm1& form = headless.form;
     const auto susliks = std::size_t(form.SuslikCount());
     std::size_t next = 0;
     while (form.Trophies().size() < count) {
@@ -99,6 +66,7 @@ inline void winTrophies(game::TForm1& form, std::size_t count)
                 ++next;
             ++next;
             form.slingshot1->Click();
+            headless.random.queue(16); // a drift of 0
             form.shoot2->Click();
         }
         finishShot(form);

@@ -3,7 +3,7 @@
 // prints the monotonic clock in nanoseconds once the first frame has been
 // painted, and exits.
 
-#include "desktop/desktop_game.h"
+#include "app/desktop_game.h"
 #include "desktop/high_dpi.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
         return app.exec();
     }
 
-    desktop::DesktopGame suslik;
+    app::DesktopGame suslik;
     suslik.window().view().installEventFilter(&firstPaint);
     suslik.window().show();
     return app.exec();

@@ -3,11 +3,10 @@
 
 #include "bench/window_measures.h"
 
+#include "app/desktop_game.h"
 #include "bench/paint_bench.h"
-#include "desktop/form_window.h"
-#include "desktop/picture_store.h"
-#include "desktop/qt_timer_service.h"
 #include "desktop/scene_painter.h"
+#include "game/pictures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,9 +78,7 @@ private:
 
 // The game in its window, wired as main() wires it.
 struct WindowedGame {
-    explicit WindowedGame(scene::Random* fixedRandom = nullptr)
-        : random([this] { return timers.nowMs(); }, 3), platform{timers, fixedRandom ? *fixedRandom : random,
-                                                                 desktop::captionWidth, [] {}}
+    explicit WindowedGame(scene::Random* fixedRandom = nullptr) : suslik(3, fixedRandom)
     {
         window.show();
         window.activateWindow();
@@ -90,12 +87,10 @@ struct WindowedGame {
         runEventLoopFor(50); // the first frame
     }
 
-    desktop::QtTimerService timers;
-    scene::ClockRandom random;
-    scene::Platform platform;
-    desktop::PictureStore pictures;
-    game::TForm1 form{platform};
-    desktop::FormWindow window{form, pictures};
+    app::DesktopGame suslik;
+    game::TForm1& form = suslik.form();
+    desktop::FormWindow& window = suslik.window();
+    desktop::QtTimerService& timers = suslik.timers();
 };
 
 class PaintCounter final : public QObject {
@@ -113,8 +108,8 @@ public:
 
 std::vector<Measure> measureMemory()
 {
-    HeadlessGame game(desktop::captionWidth);
-    desktop::PictureStore pictures;
+    HeadlessGame game(11, desktop::captionWidth);
+    const desktop::PictureStore pictures(::game::pictureSet);
     addSusliks(game.form, PaintScene::susliks);
     QImage target(desktop::nominalClientSize(game.form), QImage::Format_RGB32);
     const auto paint = [&] {
@@ -123,7 +118,7 @@ std::vector<Measure> measureMemory()
     };
     paint();
     const long before = residentBytes();
-    winTrophies(game.form, PaintScene::trophies);
+    winTrophies(game, PaintScene::trophies);
     paint();
     const long growth = residentBytes() - before;
     const double megabytes = double(growth) / (1024.0 * 1024.0);

@@ -1,10 +1,8 @@
 #include "desktop/form_window.h"
 
 #include "desktop/scene_painter.h"
-#include "game/pictures.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -56,7 +54,6 @@ FormWindow::FormWindow(scene::Form& form, const PictureStore& pictures)
     : form_(form), view_(new SceneView(form, pictures, this))
 {
     setWindowTitle(QString::fromStdString(form.Caption()));
-    setWindowIcon(QIcon(pictures.pixmap(game::picture("suslik"))));
     setCentralWidget(view_);
     // A native or global menu bar would hide the menu and its shortcuts.
     menuBar()->setNativeMenuBar(false);

@@ -1,9 +1,9 @@
 #include "desktop/picture_store.h"
 
-#include "game/pictures.h"
-
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
 
 namespace desktop {
 
@@ -27,9 +27,9 @@ QImage placeholder(int width, int height)
 
 } // namespace
 
-PictureStore::PictureStore()
+PictureStore::PictureStore(std::span<const scene::PictureInfo> set) : set_(set)
 {
-    for (const scene::PictureInfo& info : game::pictureSet) {
+    for (const scene::PictureInfo& info : set_) {
         const QString path = resourcePath(info);
         QImage image(path);
         if (image.isNull()) {
@@ -52,9 +52,10 @@ PictureStore::PictureStore()
 const QPixmap& PictureStore::pixmap(const scene::Bitmap& bitmap) const
 {
     const scene::PictureInfo* info = bitmap.info();
-    if (!info || info->key < 0 || std::size_t(info->key) >= pixmaps_.size())
+    const std::less<const scene::PictureInfo*> before;
+    if (!info || before(info, set_.data()) || !before(info, set_.data() + set_.size()))
         return none_;
-    return pixmaps_[std::size_t(info->key)];
+    return pixmaps_[std::size_t(info - set_.data())];
 }
 
 } // namespace desktop

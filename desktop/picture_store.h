@@ -5,18 +5,21 @@
 #include <QPixmap>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 namespace desktop {
 
-// The pixels of every picture of the game, loaded once from the embedded
-// resources and converted to the screen's format. A picture that is missing
-// or of the wrong size is replaced by a placeholder of the right size, and
-// the problem is listed in `problems()`.
+// The pixels of every picture of a picture set, loaded once from the
+// embedded resources and converted to the screen's format. A picture that is
+// missing or of the wrong size is replaced by a placeholder of the right
+// size, and the problem is listed in `problems()`.
 class PictureStore {
 public:
-    PictureStore();
+    explicit PictureStore(std::span<const scene::PictureInfo> set);
 
+    // The pixels of a picture of the set; an empty pixmap for no picture or
+    // one from another set.
     const QPixmap& pixmap(const scene::Bitmap& bitmap) const;
     const QStringList& problems() const { return problems_; }
 
@@ -24,7 +27,8 @@ public:
     static QString resourcePath(const scene::PictureInfo& info);
 
 private:
-    std::vector<QPixmap> pixmaps_;
+    std::span<const scene::PictureInfo> set_;
+    std::vector<QPixmap> pixmaps_; // in the order of the set
     QPixmap none_;
     QStringList problems_;
 };

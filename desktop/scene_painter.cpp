@@ -68,7 +68,7 @@ void paintShape(QPainter& painter, const scene::Shape& shape)
 void paintLabel(QPainter& painter, const scene::Label& label, const scene::Form& form)
 {
     const QRect bounds = toQRect(label.paintedRect());
-    painter.fillRect(bounds, toQColor(form.color()));
+    painter.fillRect(bounds, toQColor(form.Color()));
     painter.setPen(Qt::black);
     painter.drawText(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      QString::fromStdString(label.Caption()));
@@ -81,7 +81,7 @@ void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& 
     painter.save();
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(area, toQColor(form.color()));
+    painter.fillRect(area, toQColor(form.Color()));
     painter.setFont(formFont());
     const scene::Rect sceneArea{area.x(), area.y(), area.width(), area.height()};
     for (const scene::Control* control : form.drawOrder()) {

@@ -2,9 +2,9 @@
 
 #include "game/suslik.h"
 
-#include <charconv>
+#include "game/counter_label.h"
+
 #include <cstdint>
-#include <string>
 
 namespace game {
 namespace {
@@ -56,22 +56,6 @@ constexpr RewardRow rewards[] = {
     {100, &TForm1::Label13} // nuclear bomb
 };
 
-// A counter label holds its count as plain decimal text.
-int count(const scene::Label& label)
-{
-    const std::string& text = label.Caption();
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-void addToCount(scene::Label& label, int delta)
-{
-    label.setCaption(std::to_string(saturate(std::int64_t{count(label)} + delta)));
-}
-
-bool isEmptySupply(const scene::Label& label) { return label.Caption() == "0"; }
-
 void moveBy(scene::Control& control, int dx, int dy)
 {
     if (dy != 0)
@@ -103,7 +87,7 @@ TForm1::TForm1(scene::Platform& platform) : Form(platform)
 
 void TForm1::FormCreate()
 {
-    weapon = 1;
+    weapon = Slingshot;
     power = 1;
 }
 
@@ -121,12 +105,12 @@ void TForm1::selectWeapon(int number)
     weapon = number;
 }
 
-void TForm1::slingshot1Click() { selectWeapon(1); }
-void TForm1::crossbow1Click() { selectWeapon(2); }
-void TForm1::pistol1Click() { selectWeapon(3); }
-void TForm1::plasmagun1Click() { selectWeapon(4); }
-void TForm1::rocketlauncher1Click() { selectWeapon(5); }
-void TForm1::Electrogun1Click() { selectWeapon(6); }
+void TForm1::slingshot1Click() { selectWeapon(Slingshot); }
+void TForm1::crossbow1Click() { selectWeapon(Crossbow); }
+void TForm1::pistol1Click() { selectWeapon(Pistol); }
+void TForm1::plasmagun1Click() { selectWeapon(Plasmagun); }
+void TForm1::rocketlauncher1Click() { selectWeapon(RocketLauncher); }
+void TForm1::Electrogun1Click() { selectWeapon(Electrogun); }
 
 void TForm1::left1Click()
 {
@@ -206,18 +190,20 @@ void TForm1::setWeaponCommandsEnabled(bool enabled)
 void TForm1::shoot2Click()
 {
     // Out of ammunition: fall back down the chain to a weapon that has some.
-    if (weapon == 6 && isEmptySupply(*Label11))
+    // The Electrogun's test is made twice on purpose: the first gives back
+    // the ordinary flight interval, the second the plasmagun.
+    if (weapon == Electrogun && isEmptySupply(*Label11))
         Timer1->setInterval(100);
-    if (weapon == 6 && isEmptySupply(*Label11))
-        weapon = 4;
-    if (weapon == 5 && isEmptySupply(*Label9))
-        weapon = 4;
-    if (weapon == 4 && isEmptySupply(*Label7))
-        weapon = 3;
-    if (weapon == 3 && isEmptySupply(*Label5))
-        weapon = 2;
-    if (weapon == 2 && isEmptySupply(*Label3))
-        weapon = 1;
+    if (weapon == Electrogun && isEmptySupply(*Label11))
+        weapon = Plasmagun;
+    if (weapon == RocketLauncher && isEmptySupply(*Label9))
+        weapon = Plasmagun;
+    if (weapon == Plasmagun && isEmptySupply(*Label7))
+        weapon = Pistol;
+    if (weapon == Pistol && isEmptySupply(*Label5))
+        weapon = Crossbow;
+    if (weapon == Crossbow && isEmptySupply(*Label3))
+        weapon = Slingshot;
 
     Timer1->setEnabled(true);
     scene::Random& random = platform().random;
@@ -230,7 +216,8 @@ void TForm1::shoot2Click()
     Image3->setTop(saturate(std::int64_t{Image1->Top()} - 16));
     Image3->setLeft(saturate(std::int64_t{Image1->Left()} + 24));
 
-    if (weapon >= 2 && weapon <= 6)
+    // The slingshot's stones are unlimited; the bomb is spent at its launch.
+    if (weapon != Slingshot && weapon != NuclearBomb)
         addToCount(*(this->*weaponRow(weapon).ammo), -1);
 
     setWeaponCommandsEnabled(false);
@@ -238,19 +225,20 @@ void TForm1::shoot2Click()
 
 void TForm1::Timer1Timer()
 {
-    if (weapon % 2 == 0 || weapon == 7)
+    // Only the slingshot, the pistol and the rocket drift.
+    if (weapon == Crossbow || weapon == Plasmagun || weapon == Electrogun || weapon == NuclearBomb)
         drift = 0;
-    int radius = weapon == 5 ? 50 : 0;
+    int radius = weapon == RocketLauncher ? 50 : 0;
     power1->setEnabled(false);
     shoot2->setEnabled(false);
     Image1->setVisible(true);
     Image2->setVisible(false);
 
-    if (weapon == 3 || weapon == 4)
+    if (weapon == Pistol || weapon == Plasmagun)
         flightSteps = 8;
-    if (weapon == 6)
+    if (weapon == Electrogun)
         flightSteps = 1;
-    if (weapon == 7) {
+    if (weapon == NuclearBomb) {
         flightSteps = 0;
         radius = 500;
     }
@@ -258,7 +246,8 @@ void TForm1::Timer1Timer()
     moveBy(*Image3, 0, saturate(-8 * std::int64_t{flightSteps}));
     moveBy(*Image3, drift, 0);
     flightSteps = saturate(std::int64_t{flightSteps} - 1);
-    if (weapon == 3 || weapon == 4 || weapon == 6 || weapon == 7)
+    // Straight shots and the bomb are tested at every tick.
+    if (weapon == Pistol || weapon == Plasmagun || weapon == Electrogun || weapon == NuclearBomb)
         flightSteps = 0;
 
     if (flightSteps == 0) {
@@ -273,13 +262,13 @@ void TForm1::Timer1Timer()
             endOfShotTest();
     }
 
-    if (weapon == 7) {
+    if (weapon == NuclearBomb) {
         // After a strike the gunner has the slingshot again.
         Image1->setPicture(Image10->Picture());
         Image2->setPicture(Image11->Picture());
         Image3->setPicture(Image4->Picture());
         Timer1->setInterval(100);
-        weapon = 1;
+        weapon = Slingshot;
     }
     if (count(*Label13) > 0)
         Nuclearbomb1->setEnabled(true);
@@ -287,11 +276,14 @@ void TForm1::Timer1Timer()
 
 void TForm1::endOfShotTest()
 {
-    if (!(weapon < 3 || Image3->Top() < 0 || weapon == 5 || weapon == 7))
+    // Lobbed shots end where they land, straight ones above the client area,
+    // the rocket and the bomb at their first test.
+    if (!(weapon == Slingshot || weapon == Crossbow || Image3->Top() < 0 || weapon == RocketLauncher ||
+          weapon == NuclearBomb))
         return;
     Image30->setTop(saturate(std::int64_t{Image3->Top()} - 24));
     Image30->setLeft(saturate(std::int64_t{Image3->Left()} - 24));
-    if (weapon == 5)
+    if (weapon == RocketLauncher)
         Image30->setVisible(true); // the rocket's explosion
     Image3->setVisible(false);
     Timer1->setEnabled(false);
@@ -345,7 +337,7 @@ void TForm1::Nuclearbomb1Click()
     Image3->setHeight(433);
     Image3->setWidth(513);
     Image3->setVisible(true);
-    weapon = 7;
+    weapon = NuclearBomb;
     Timer1->setEnabled(true);
     Timer1->setInterval(1000);
     Nuclearbomb1->setEnabled(false);

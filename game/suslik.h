@@ -6,6 +6,18 @@
 
 namespace game {
 
+// The weapon numbers, in the order of the weapon menu. `weapon` stays a plain
+// integer, so the rules read as tests on it.
+enum WeaponNumber : int {
+    Slingshot = 1,
+    Crossbow = 2,
+    Pistol = 3,
+    Plasmagun = 4,
+    RocketLauncher = 5,
+    Electrogun = 6,
+    NuclearBomb = 7,
+};
+
 // The game's one window: the field, the gunner, the side panel, the hidden
 // picture store, the menu, the three timers, and every rule of the game.
 // It is built from the layout tables in layout.cpp; the handlers are in

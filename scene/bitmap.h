@@ -5,12 +5,12 @@
 namespace scene {
 
 // What the scene knows of a picture: its name and its pixel size. The pixels
-// themselves belong to whoever draws the scene, looked up by `key`.
+// themselves belong to whoever draws the scene, who is handed the whole
+// picture set and finds a picture by its place in it.
 struct PictureInfo {
     std::string_view id;
     int width;
     int height;
-    int key;
 };
 
 // A picture held by an image control. Copying one copies the handle; the

@@ -88,12 +88,4 @@ void Shape::setPen(Color color)
     repaint(paintedRect());
 }
 
-void Shape::setBrush(Color color)
-{
-    if (color == brush_)
-        return;
-    brush_ = color;
-    repaint(paintedRect());
-}
-
 } // namespace scene

@@ -44,8 +44,6 @@ public:
     Rect paintedRect() const;
 
     bool hasParent() const { return parented_; }
-    // Place in the drawing order; later controls are drawn over earlier ones.
-    int zOrder() const { return z_; }
 
 protected:
     Control(Form& owner, ControlKind kind, std::string name, Rect bounds);
@@ -69,7 +67,6 @@ private:
     int height_;
     bool visible_ = true;
     bool parented_ = false;
-    int z_ = -1;
 };
 
 // A picture drawn at natural size from the control's top-left corner, clipped
@@ -121,7 +118,6 @@ public:
     Color Pen() const { return pen_; }
     Color Brush() const { return brush_; }
     void setPen(Color color);
-    void setBrush(Color color);
 
 private:
     friend class Form;

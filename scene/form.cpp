@@ -64,7 +64,7 @@ void Form::setHeight(int value)
         observer_->sizeChanged();
 }
 
-void Form::setColor(Color value)
+void Form::setColor(scene::Color value)
 {
     if (value == color_)
         return;
@@ -103,7 +103,6 @@ void Form::setParent(Control& control)
     if (control.parented_)
         return;
     control.parented_ = true;
-    control.z_ = static_cast<int>(drawOrder_.size());
     drawOrder_.push_back(&control);
     if (control.visible_)
         invalidate(control.paintedRect());
@@ -154,7 +153,7 @@ MenuItem* Form::commandForKey(ShortCut key) const
         const bool byShortCut = item->shortCut().code != 0 && item->shortCut() == key;
         const bool byAccelerator =
             !item->parent() && key.withAlt() && item->accelerator() != 0 && item->accelerator() == key.key();
-        if ((byShortCut || byAccelerator) && item->hasHandler())
+        if ((byShortCut || byAccelerator) && item->hasHandler() && item->Enabled())
             return item.get();
     }
     return nullptr;

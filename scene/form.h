@@ -88,13 +88,13 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::string& Caption() const { return caption_; }
-    Color color() const { return color_; }
+    scene::Color Color() const { return color_; }
     void setLeft(int value) { left_ = value; }
     void setTop(int value) { top_ = value; }
     void setWidth(int value);
     void setHeight(int value);
     void setCaption(std::string value) { caption_ = std::move(value); }
-    void setColor(Color value);
+    void setColor(scene::Color value);
 
     // Creates a control owned by the form. It is drawn once given the form as
     // parent, over every control that got the form as parent before it.
@@ -156,7 +156,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string caption_;
-    Color color_ = clBtnFace;
+    scene::Color color_ = clBtnFace;
 
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> drawOrder_;

@@ -39,17 +39,6 @@ struct Rect {
                top < other.bottom() && other.top < bottom();
     }
 
-    constexpr Rect intersected(const Rect& other) const
-    {
-        const std::int64_t l = std::max(left, other.left);
-        const std::int64_t t = std::max(top, other.top);
-        const std::int64_t r = std::min(right(), other.right());
-        const std::int64_t b = std::min(bottom(), other.bottom());
-        if (r <= l || b <= t)
-            return {};
-        return {static_cast<int>(l), static_cast<int>(t), saturate(r - l), saturate(b - t)};
-    }
-
     // The smallest rectangle holding both; an empty rectangle adds nothing.
     constexpr Rect united(const Rect& other) const
     {

@@ -7,6 +7,18 @@
 
 namespace scene {
 
+std::optional<ShortCut> parseShortCut(std::string_view name)
+{
+    int code = 0;
+    if (name.starts_with("Alt+")) {
+        code = ShortCut::alt;
+        name.remove_prefix(4);
+    }
+    if (name.size() != 1 || !std::isalnum(static_cast<unsigned char>(name.front())))
+        return std::nullopt;
+    return ShortCut{code + std::toupper(static_cast<unsigned char>(name.front()))};
+}
+
 MenuItem::MenuItem(Form& owner, std::string name, MenuItem* parent, std::string caption, ShortCut shortCut,
                    std::function<void()> onClick)
     : owner_(owner), name_(std::move(name)), parent_(parent), caption_(std::move(caption)),

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scene {
@@ -18,6 +20,10 @@ struct ShortCut {
     constexpr bool withAlt() const { return (code & alt) != 0; }
     friend constexpr bool operator==(const ShortCut&, const ShortCut&) = default;
 };
+
+// A key by its name: a letter or a digit, after "Alt+" when Alt is held
+// ("K", "7", "Alt+X"); letters in either case. Nothing for any other name.
+std::optional<ShortCut> parseShortCut(std::string_view name);
 
 // A menu item: on the menu bar (no parent) or under another item. A command
 // item runs its click handler when clicked or when its shortcut is pressed;

@@ -4,12 +4,9 @@
 // CTest runs the window cases at several QT_SCALE_FACTORs, each with the
 // whole scale it must come out at in SUSLIK_EXPECTED_SCALE.
 
-#include "desktop/form_window.h"
+#include "app/desktop_game.h"
 #include "desktop/high_dpi.h"
-#include "desktop/picture_store.h"
-#include "desktop/qt_timer_service.h"
 #include "desktop/scene_painter.h"
-#include "game/suslik.h"
 
 #include <QApplication>
 #include <QTest>
@@ -59,12 +56,10 @@ int expectedScale()
 
 class Window : public testing::Test {
 protected:
-    desktop::QtTimerService timers;
-    scene::ClockRandom random{[this] { return timers.nowMs(); }};
-    scene::Platform platform{timers, random, desktop::captionWidth, [] {}};
-    desktop::PictureStore pictures;
-    game::TForm1 form{platform};
-    desktop::FormWindow window{form, pictures};
+    app::DesktopGame suslik;
+    game::TForm1& form = suslik.form();
+    desktop::FormWindow& window = suslik.window();
+    const desktop::PictureStore& pictures = suslik.pictures();
     const int scale = expectedScale();
 
     void SetUp() override

@@ -1,8 +1,7 @@
 // Form1 as the window is created: every control, menu item and timer read
 // back against the game's layout.
 
-#include "game/suslik.h"
-#include "scene/virtual_clock.h"
+#include "game/headless_game.h"
 #include "tools/script.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +12,7 @@
 
 namespace {
 
-struct Fixture {
-    scene::VirtualClock clock;
-    scene::ClockRandom random{[this] { return clock.nowMs(); }};
-    scene::Platform platform{clock, random, nullptr, [] {}};
-    game::TForm1 form{platform};
-};
+using Fixture = game::HeadlessGame;
 
 struct ControlCase {
     const char* name;
@@ -200,7 +194,7 @@ TEST(Layout, TheFormAndItsTimersStartAsTheLayoutSays)
     EXPECT_EQ(f.form.Width(), 708);
     EXPECT_EQ(f.form.Height(), 608);
     EXPECT_EQ(f.form.Caption(), "Form1");
-    EXPECT_EQ(f.form.color(), scene::clBtnFace);
+    EXPECT_EQ(f.form.Color(), scene::clBtnFace);
 
     struct TimerCase {
         const char* name;

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(All, EmbeddedPicture, testing::ValuesIn(pictureCases), 
 TEST(PictureStore, LoadsEveryPictureOfTheSetWithoutProblems)
 {
     EXPECT_EQ(std::size(pictureCases), game::pictureSet.size());
-    const desktop::PictureStore store;
+    const desktop::PictureStore store(game::pictureSet);
     EXPECT_TRUE(store.problems().isEmpty()) << store.problems().join("; ").toStdString();
     for (const scene::PictureInfo& info : game::pictureSet)
         EXPECT_EQ(store.pixmap(scene::Bitmap(info)).size(), QSize(info.width, info.height)) << info.id;

@@ -157,7 +157,7 @@ protected:
     scene::Platform platform{clock, random, nullptr, [] {}};
     scene::Form form{platform};
     Recorder recorder;
-    static constexpr scene::PictureInfo face{"face", 32, 32, 0};
+    static constexpr scene::PictureInfo face{"face", 32, 32};
 
     void SetUp() override { form.setObserver(&recorder); }
 };
@@ -245,12 +245,8 @@ TEST(Rect, WideCornersNeverWrap)
     EXPECT_FALSE(far.intersects({0, 0, 100, 100}));
 }
 
-TEST(MenuItem, AcceleratorIsTheLetterAfterTheAmpersand)
+TEST_F(SceneForm, AMenuBarItemsAcceleratorIsTheLetterAfterTheAmpersand)
 {
-    scene::VirtualClock clock;
-    scene::ClockRandom random{[] { return 0; }};
-    scene::Platform platform{clock, random, nullptr, [] {}};
-    scene::Form form(platform);
     int clicks = 0;
     scene::MenuItem& add = form.createMenuItem("add", nullptr, "&suslik+", {}, [&] { ++clicks; });
     scene::MenuItem& file = form.createMenuItem("file", nullptr, "File", {}, nullptr);
@@ -260,6 +256,7 @@ TEST(MenuItem, AcceleratorIsTheLetterAfterTheAmpersand)
     EXPECT_EQ(form.commandForKey({'S'}), nullptr);
 
     add.setEnabled(false);
+    EXPECT_EQ(form.commandForKey({scene::ShortCut::alt + 'S'}), nullptr) << "a disabled command takes no key";
     add.Click();
     EXPECT_EQ(clicks, 0);
     add.setEnabled(true);

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ScriptCase{"comments and blank lines are skipped", "# setup\n\n   \nprint power weapon\n", 0, "",
                    "power=1\nweapon=1\n"},
-        ScriptCase{"captions print quoted, colours and pictures by name",
+        ScriptCase{"a list named without an index is unknown, after the values before it print",
                    "print rocketlauncher1.Caption Form1.Color holes.Pen\n", 2,
                    "line 1: unknown name 'holes'\n",
                    "rocketlauncher1.Caption=\"rocket launcher\"\nForm1.Color=clBtnFace\n"},

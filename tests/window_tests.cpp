@@ -1,18 +1,19 @@
 // The real window under Qt's offscreen platform: keys reach the rules
 // through the menu's shortcuts, and the window shows the scene.
 
-#include "desktop/form_window.h"
-#include "desktop/picture_store.h"
-#include "desktop/qt_timer_service.h"
+#include "app/desktop_game.h"
 #include "desktop/scene_painter.h"
 #include "game/pictures.h"
-#include "game/suslik.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "tests/headless_main.h"
 
@@ -22,16 +23,10 @@ namespace {
 
 class Window : public testing::Test {
 protected:
-    desktop::QtTimerService timers;
-    scene::ClockRandom random{[this] { return timers.nowMs(); }};
-    bool terminated = false;
-    scene::Platform platform{timers, random, desktop::captionWidth, [this] {
-                                 terminated = true;
-                                 QCoreApplication::quit();
-                             }};
-    desktop::PictureStore pictures;
-    game::TForm1 form{platform};
-    desktop::FormWindow window{form, pictures};
+    app::DesktopGame suslik;
+    game::TForm1& form = suslik.form();
+    desktop::FormWindow& window = suslik.window();
+    const desktop::PictureStore& pictures = suslik.pictures();
 
     void SetUp() override
     {
@@ -81,6 +76,68 @@ TEST_F(Window, DisabledCommandsDoNothing)
     EXPECT_FALSE(window.actionFor(*form.pistol1)->isEnabled());
     press(Qt::Key_3);
     EXPECT_EQ(form.Weapon(), 1);
+}
+
+// Notes which command each key reaches, and stops it there.
+class CommandRecorder final : public QObject {
+public:
+    explicit CommandRecorder(desktop::FormWindow& window, const scene::Form& form) : window_(window)
+    {
+        for (scene::MenuItem* top : form.menuBar()) {
+            watch(*top);
+            for (scene::MenuItem* item : top->items())
+                watch(*item);
+        }
+    }
+
+    const scene::MenuItem* take() { return std::exchange(reached_, nullptr); }
+
+private:
+    void watch(scene::MenuItem& item)
+    {
+        QAction* action = window_.actionFor(item);
+        action->installEventFilter(this);
+        actions_[action] = &item;
+        // The menu bar triggers its own commands' accelerators directly.
+        connect(action, &QAction::triggered, this, [this, &item] { reached_ = &item; });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        reached_ = actions_.at(static_cast<QAction*>(watched));
+        return true;
+    }
+
+    desktop::FormWindow& window_;
+    std::map<QAction*, const scene::MenuItem*> actions_;
+    const scene::MenuItem* reached_ = nullptr;
+};
+
+TEST_F(Window, EveryKeyReachesTheCommandTheHeadlessGameGivesIt)
+{
+    CommandRecorder recorder(window, form);
+    std::vector<Qt::Key> keys;
+    for (int key = Qt::Key_0; key <= Qt::Key_9; ++key)
+        keys.push_back(Qt::Key(key));
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
+        keys.push_back(Qt::Key(key));
+    int commands = 0;
+    for (const bool alt : {false, true}) {
+        for (const Qt::Key key : keys) {
+            const scene::ShortCut shortCut{(alt ? scene::ShortCut::alt : 0) + int(key)};
+            const scene::MenuItem* expected = form.commandForKey(shortCut);
+            press(key, alt ? Qt::AltModifier : Qt::NoModifier);
+            const scene::MenuItem* reached = recorder.take();
+            EXPECT_EQ(reached, expected)
+                << (alt ? "Alt+" : "") << char(key) << " reached " << (reached ? reached->Name() : "nothing")
+                << ", not " << (expected ? expected->Name() : "nothing");
+            commands += expected != nullptr;
+        }
+    }
+    // K L F S 1-6 and Alt+X, Alt+S; V and 7 are disabled at the start.
+    EXPECT_EQ(commands, 12);
 }
 
 TEST_F(Window, HoldingAKeyRunsItsCommandOncePerRepeat)
@@ -139,7 +196,7 @@ TEST_F(Window, AltXEndsTheEventLoopWithZero)
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(3); });
     watchdog.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_TRUE(terminated);
+    EXPECT_TRUE(suslik.hasEnded());
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "tools/script.h"
 
-#include "scene/virtual_clock.h"
+#include "game/headless_game.h"
 
-#include <cctype>
 #include <charconv>
-#include <deque>
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -20,40 +18,6 @@ namespace {
 struct ScriptError : std::runtime_error {
     ScriptError(int line, const std::string& message) : std::runtime_error(message), line(line) {}
     int line;
-};
-
-// The game's random source in a script: queued values first, then the
-// generator, reseeded from the virtual clock so that a run is repeatable.
-class ScriptRandom final : public scene::Random {
-public:
-    explicit ScriptRandom(const scene::VirtualClock& clock) : generator_([&clock] { return clock.nowMs(); })
-    {
-    }
-
-    void queue(int value, int line) { queued_.push_back({value, line}); }
-    void seed(std::uint64_t value) { generator_.seed(value); }
-
-    void reseed() override { generator_.reseed(); }
-
-    int below(int n) override
-    {
-        if (queued_.empty())
-            return generator_.below(n);
-        const Queued next = queued_.front();
-        queued_.pop_front();
-        if (next.value >= n)
-            throw ScriptError(next.line, "random value " + std::to_string(next.value) + " is not below " +
-                                             std::to_string(n) + ", the bound of the draw that took it");
-        return next.value;
-    }
-
-private:
-    struct Queued {
-        int value;
-        int line;
-    };
-    scene::ClockRandom generator_;
-    std::deque<Queued> queued_;
 };
 
 // Splits a line into words at blanks; a double-quoted part of a word may
@@ -109,117 +73,197 @@ std::string colorText(scene::Color color)
     return text;
 }
 
+// The private fields of the form, by name.
+struct FieldRow {
+    std::string_view name;
+    int (game::TForm1::*read)() const;
+};
+
+constexpr FieldRow fields[] = {
+    {"weapon", &game::TForm1::Weapon},           {"power", &game::TForm1::Power},
+    {"flightSteps", &game::TForm1::FlightSteps}, {"drift", &game::TForm1::Drift},
+    {"killCount", &game::TForm1::KillCount},     {"suslikCount", &game::TForm1::SuslikCount},
+    {"finaleTicks", &game::TForm1::FinaleTicks},
+};
+
+// The whole-number properties that the form and every control have.
+template <class Object>
+struct IntPropertyRow {
+    std::string_view name;
+    int (Object::*read)() const;
+};
+
+constexpr IntPropertyRow<scene::Form> formProperties[] = {
+    {"Left", &scene::Form::Left},
+    {"Top", &scene::Form::Top},
+    {"Width", &scene::Form::Width},
+    {"Height", &scene::Form::Height},
+};
+
+constexpr IntPropertyRow<scene::Control> controlProperties[] = {
+    {"Left", &scene::Control::Left},
+    {"Top", &scene::Control::Top},
+    {"Width", &scene::Control::Width},
+    {"Height", &scene::Control::Height},
+};
+
+template <class Object>
+std::optional<int> readInt(std::span<const IntPropertyRow<Object>> rows, const Object& object,
+                           std::string_view property)
+{
+    for (const IntPropertyRow<Object>& row : rows)
+        if (row.name == property)
+            return (object.*row.read)();
+    return std::nullopt;
+}
+
+// One line of a script: its words and its number.
+struct Line {
+    const std::vector<std::string>& words;
+    int number;
+
+    const std::string& command() const { return words.front(); }
+    // The arguments, after the command.
+    std::span<const std::string> arguments() const { return std::span(words).subspan(1); }
+};
+
 class Interpreter {
 public:
     Interpreter(std::ostream& out, std::ostream& err, const ScriptHooks& hooks)
-        : out_(out), err_(err), hooks_(hooks),
-          random_(clock_), platform_{clock_, random_, hooks.textWidth, [this] { terminated_ = true; }},
-          form_(platform_)
+        : out_(out), err_(err), hooks_(hooks), game_(1, hooks.textWidth)
     {
         if (hooks.tickBudget > 0)
-            clock_.setTickLimit(static_cast<std::uint64_t>(hooks.tickBudget));
+            game_.clock.setTickLimit(static_cast<std::uint64_t>(hooks.tickBudget));
     }
 
     int run(std::istream& in)
     {
         std::string text;
         int lineNumber = 0;
-        try {
-            while (std::getline(in, text)) {
-                ++lineNumber;
-                if (!text.empty() && text.back() == '\r')
-                    text.pop_back();
-                const std::vector<std::string> words = splitWords(text, lineNumber);
-                if (words.empty() || words.front().starts_with('#'))
-                    continue;
-                if (const std::optional<int> code = execute(words, lineNumber))
-                    return *code;
-                if (terminated_)
-                    return 0;
-            }
-        } catch (const ScriptError& error) {
-            err_ << "line " << error.line << ": " << error.what() << '\n';
-            return 2;
+        while (std::getline(in, text)) {
+            ++lineNumber;
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            const std::vector<std::string> words = splitWords(text, lineNumber);
+            if (words.empty() || words.front().starts_with('#'))
+                continue;
+            if (const std::optional<int> code = execute({words, lineNumber}))
+                return *code;
+            if (game_.terminated)
+                return 0;
         }
         return 0;
     }
 
 private:
-    // Runs one command; returns an exit code when the run must stop.
-    std::optional<int> execute(const std::vector<std::string>& words, int line)
-    {
-        const std::string& command = words.front();
-        const auto arguments = [&](std::size_t least, std::size_t most) {
-            if (words.size() - 1 < least || words.size() - 1 > most)
-                throw ScriptError(line, "wrong number of arguments to " + command);
-        };
+    // A command of the script: its name, how many arguments it takes, and
+    // what runs it. A command returns an exit code when the run must stop.
+    struct Command {
+        std::string_view name;
+        std::size_t least;
+        std::size_t most;
+        std::optional<int> (Interpreter::*run)(const Line&);
+    };
+    static constexpr std::size_t any = static_cast<std::size_t>(-1);
+    static const Command commands[];
 
-        if (command == "press") {
-            arguments(1, 1);
-            scene::MenuItem* item = form_.findMenuItem(words[1]);
-            if (!item)
-                throw ScriptError(line, "unknown menu item '" + words[1] + "'");
+    // Runs one line through the table of commands.
+    std::optional<int> execute(const Line& line);
+
+    std::optional<int> press(const Line& line)
+    {
+        const std::string& name = line.arguments()[0];
+        scene::MenuItem* item = game_.form.findMenuItem(name);
+        if (!item)
+            throw ScriptError(line.number, "unknown menu item '" + name + "'");
+        item->Click();
+        return std::nullopt;
+    }
+
+    std::optional<int> key(const Line& line)
+    {
+        const std::string& name = line.arguments()[0];
+        const std::optional<scene::ShortCut> key = scene::parseShortCut(name);
+        if (!key)
+            throw ScriptError(line.number, "unknown key '" + name + "'");
+        if (scene::MenuItem* item = game_.form.commandForKey(*key))
             item->Click();
-        } else if (command == "key") {
-            arguments(1, 1);
-            if (scene::MenuItem* item = form_.commandForKey(parseKey(words[1], line)))
-                item->Click();
-        } else if (command == "advance") {
-            arguments(1, 1);
-            const auto ms = parseNumber<std::int64_t>(words[1], line, "number");
-            if (ms < 0)
-                throw ScriptError(line, "cannot advance by a negative time");
-            guardTicks(line, [&] { clock_.advance(ms); });
-        } else if (command == "tick") {
-            arguments(1, 2);
-            scene::Timer* timer = form_.findTimer(words[1]);
-            if (!timer)
-                throw ScriptError(line, "unknown timer '" + words[1] + "'");
-            const long long times = words.size() > 2 ? parseNumber<long long>(words[2], line, "number") : 1;
-            for (long long i = 0; i < times && !terminated_ && !clock_.tickLimitReached(); ++i)
-                guardTicks(line, [&] {
-                    if (!clock_.runUntilTickOf(*timer) && !clock_.tickLimitReached())
-                        throw ScriptError(line, words[1] + " is disabled");
-                });
-        } else if (command == "random") {
-            arguments(1, static_cast<std::size_t>(-1));
-            for (std::size_t i = 1; i < words.size(); ++i) {
-                const int value = parseNumber<int>(words[i], line, "number");
-                if (value < 0)
-                    throw ScriptError(line, "random values cannot be negative");
-                random_.queue(value, line);
-            }
-        } else if (command == "seed") {
-            arguments(1, 1);
-            random_.seed(parseNumber<std::uint64_t>(words[1], line, "number"));
-        } else if (command == "print") {
-            arguments(1, static_cast<std::size_t>(-1));
-            for (std::size_t i = 1; i < words.size(); ++i) {
-                const std::string value = evaluate(words[i], line);
-                out_ << words[i] << '=' << value << '\n';
-            }
-        } else if (command == "expect") {
-            arguments(1, static_cast<std::size_t>(-1));
-            for (std::size_t i = 1; i < words.size(); ++i) {
-                const std::string& check = words[i];
-                const std::size_t equals = check.find('=');
-                if (equals == std::string::npos)
-                    throw ScriptError(line, "expect needs EXPR=VALUE, not '" + check + "'");
-                const std::string actual = evaluate(check.substr(0, equals), line);
-                if (actual != check.substr(equals + 1)) {
-                    err_ << "line " << line << ": expected " << check << ", got " << actual << '\n';
-                    return 1;
-                }
-            }
-        } else if (command == "png") {
-            arguments(1, 1);
-            if (!hooks_.png)
-                throw ScriptError(line, "png is not available in this build");
-            if (const std::string error = hooks_.png(form_, words[1]); !error.empty())
-                throw ScriptError(line, error);
-        } else {
-            throw ScriptError(line, "unknown command '" + command + "'");
+        return std::nullopt;
+    }
+
+    std::optional<int> advance(const Line& line)
+    {
+        const auto ms = parseNumber<std::int64_t>(line.arguments()[0], line.number, "number");
+        if (ms < 0)
+            throw ScriptError(line.number, "cannot advance by a negative time");
+        guardTicks(line.number, [&] { game_.clock.advance(ms); });
+        return std::nullopt;
+    }
+
+    std::optional<int> tick(const Line& line)
+    {
+        const std::string& name = line.arguments()[0];
+        scene::Timer* timer = game_.form.findTimer(name);
+        if (!timer)
+            throw ScriptError(line.number, "unknown timer '" + name + "'");
+        const long long times = line.arguments().size() > 1
+                                    ? parseNumber<long long>(line.arguments()[1], line.number, "number")
+                                    : 1;
+        for (long long i = 0; i < times && !game_.terminated && !game_.clock.tickLimitReached(); ++i)
+            guardTicks(line.number, [&] {
+                if (!game_.clock.runUntilTickOf(*timer) && !game_.clock.tickLimitReached())
+                    throw ScriptError(line.number, name + " is disabled");
+            });
+        return std::nullopt;
+    }
+
+    std::optional<int> random(const Line& line)
+    {
+        for (const std::string& word : line.arguments()) {
+            const int value = parseNumber<int>(word, line.number, "number");
+            if (value < 0)
+                throw ScriptError(line.number, "random values cannot be negative");
+            game_.random.queue(value, line.number);
         }
+        return std::nullopt;
+    }
+
+    std::optional<int> seed(const Line& line)
+    {
+        game_.random.seed(parseNumber<std::uint64_t>(line.arguments()[0], line.number, "number"));
+        return std::nullopt;
+    }
+
+    std::optional<int> print(const Line& line)
+    {
+        for (const std::string& expr : line.arguments()) {
+            const std::string value = evaluate(expr, line.number);
+            out_ << expr << '=' << value << '\n';
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> expect(const Line& line)
+    {
+        for (const std::string& check : line.arguments()) {
+            const std::size_t equals = check.find('=');
+            if (equals == std::string::npos)
+                throw ScriptError(line.number, "expect needs EXPR=VALUE, not '" + check + "'");
+            const std::string actual = evaluate(check.substr(0, equals), line.number);
+            if (actual != check.substr(equals + 1)) {
+                err_ << "line " << line.number << ": expected " << check << ", got " << actual << '\n';
+                return 1;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<int> png(const Line& line)
+    {
+        if (!hooks_.png)
+            throw ScriptError(line.number, "png is not available in this build");
+        if (const std::string error = hooks_.png(game_.form, line.arguments()[0]); !error.empty())
+            throw ScriptError(line.number, error);
         return std::nullopt;
     }
 
@@ -228,29 +272,17 @@ private:
     void guardTicks(int line, Run run)
     {
         run();
-        if (clock_.tickLimitReached())
+        if (game_.clock.tickLimitReached())
             throw ScriptError(line, "tick budget of " + std::to_string(hooks_.tickBudget) + " spent");
-    }
-
-    static scene::ShortCut parseKey(const std::string& name, int line)
-    {
-        std::string_view key = name;
-        int code = 0;
-        if (key.starts_with("Alt+")) {
-            code = scene::ShortCut::alt;
-            key.remove_prefix(4);
-        }
-        if (key.size() != 1 || !std::isalnum(static_cast<unsigned char>(key.front())))
-            throw ScriptError(line, "unknown key '" + name + "'");
-        return {code + std::toupper(static_cast<unsigned char>(key.front()))};
     }
 
     std::string evaluate(const std::string& expr, int line)
     {
-        if (const std::optional<int> field = privateField(expr))
-            return std::to_string(*field);
+        for (const FieldRow& field : fields)
+            if (field.name == expr)
+                return std::to_string((game_.form.*field.read)());
         if (expr == "now")
-            return std::to_string(clock_.nowMs());
+            return std::to_string(game_.clock.nowMs());
         const std::size_t dot = expr.rfind('.');
         if (dot == std::string::npos)
             throw ScriptError(line, "unknown name '" + expr + "'");
@@ -260,16 +292,16 @@ private:
             return formProperty(property, line);
         if (scene::Control* control = listElement(name, line))
             return controlProperty(*control, property, line);
-        if (scene::Control* control = form_.findControl(name))
+        if (scene::Control* control = game_.form.findControl(name))
             return controlProperty(*control, property, line);
-        if (scene::MenuItem* item = form_.findMenuItem(name)) {
+        if (scene::MenuItem* item = game_.form.findMenuItem(name)) {
             if (property == "Caption")
                 return quoted(item->Caption());
             if (property == "Enabled")
                 return boolText(item->Enabled());
             throw unknownProperty(name, property, line);
         }
-        if (scene::Timer* timer = form_.findTimer(name)) {
+        if (scene::Timer* timer = game_.form.findTimer(name)) {
             if (property == "Enabled")
                 return boolText(timer->Enabled());
             if (property == "Interval")
@@ -277,25 +309,6 @@ private:
             throw unknownProperty(name, property, line);
         }
         throw ScriptError(line, "unknown name '" + name + "'");
-    }
-
-    std::optional<int> privateField(const std::string& name) const
-    {
-        if (name == "weapon")
-            return form_.Weapon();
-        if (name == "power")
-            return form_.Power();
-        if (name == "flightSteps")
-            return form_.FlightSteps();
-        if (name == "drift")
-            return form_.Drift();
-        if (name == "killCount")
-            return form_.KillCount();
-        if (name == "suslikCount")
-            return form_.SuslikCount();
-        if (name == "finaleTicks")
-            return form_.FinaleTicks();
-        return std::nullopt;
     }
 
     // `susliks[i]`, `holes[i]` or `trophies[i]`; null for any other name.
@@ -314,41 +327,30 @@ private:
             return elements[index];
         };
         if (list == "susliks")
-            return pick(form_.Susliks());
+            return pick(game_.form.Susliks());
         if (list == "holes")
-            return pick(form_.Holes());
+            return pick(game_.form.Holes());
         if (list == "trophies")
-            return pick(form_.Trophies());
+            return pick(game_.form.Trophies());
         throw ScriptError(line, "unknown list '" + list + "'");
     }
 
     std::string formProperty(const std::string& property, int line) const
     {
-        if (property == "Left")
-            return std::to_string(form_.Left());
-        if (property == "Top")
-            return std::to_string(form_.Top());
-        if (property == "Width")
-            return std::to_string(form_.Width());
-        if (property == "Height")
-            return std::to_string(form_.Height());
+        const game::TForm1& form = game_.form;
+        if (const std::optional<int> value = readInt<scene::Form>(formProperties, form, property))
+            return std::to_string(*value);
         if (property == "Color")
-            return colorText(form_.color());
+            return colorText(form.Color());
         if (property == "Caption")
-            return quoted(form_.Caption());
+            return quoted(form.Caption());
         throw unknownProperty("Form1", property, line);
     }
 
     static std::string controlProperty(const scene::Control& control, const std::string& property, int line)
     {
-        if (property == "Left")
-            return std::to_string(control.Left());
-        if (property == "Top")
-            return std::to_string(control.Top());
-        if (property == "Width")
-            return std::to_string(control.Width());
-        if (property == "Height")
-            return std::to_string(control.Height());
+        if (const std::optional<int> value = readInt<scene::Control>(controlProperties, control, property))
+            return std::to_string(*value);
         if (property == "Visible")
             return boolText(control.Visible());
         if (const auto* image = dynamic_cast<const scene::Image*>(&control); image && property == "Picture")
@@ -372,12 +374,35 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     const ScriptHooks& hooks_;
-    scene::VirtualClock clock_;
-    ScriptRandom random_;
-    scene::Platform platform_;
-    game::TForm1 form_;
-    bool terminated_ = false;
+    game::HeadlessGame game_;
 };
+
+// clang-format off
+const Interpreter::Command Interpreter::commands[] = {
+    {"press",   1, 1,   &Interpreter::press},
+    {"key",     1, 1,   &Interpreter::key},
+    {"advance", 1, 1,   &Interpreter::advance},
+    {"tick",    1, 2,   &Interpreter::tick},
+    {"random",  1, any, &Interpreter::random},
+    {"seed",    1, 1,   &Interpreter::seed},
+    {"print",   1, any, &Interpreter::print},
+    {"expect",  1, any, &Interpreter::expect},
+    {"png",     1, 1,   &Interpreter::png},
+};
+// clang-format on
+
+std::optional<int> Interpreter::execute(const Line& line)
+{
+    for (const Command& command : commands) {
+        if (command.name != line.command())
+            continue;
+        const std::size_t count = line.arguments().size();
+        if (count < command.least || count > command.most)
+            throw ScriptError(line.number, "wrong number of arguments to " + line.command());
+        return (this->*command.run)(line);
+    }
+    throw ScriptError(line.number, "unknown command '" + line.command() + "'");
+}
 
 } // namespace
 
@@ -390,8 +415,11 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
         return interpreter.run(in);
     } catch (const ScriptError& error) {
         err << "line " << error.line << ": " << error.what() << '\n';
-        return 2;
+    } catch (const game::QueuedDrawTooLarge& draw) {
+        err << "line " << draw.tag << ": random value " << draw.value << " is not below " << draw.bound
+            << ", the bound of the draw that took it\n";
     }
+    return 2;
 }
 
 } // namespace tools

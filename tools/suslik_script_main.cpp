@@ -3,6 +3,7 @@
 
 #include "desktop/picture_store.h"
 #include "desktop/scene_painter.h"
+#include "game/pictures.h"
 #include "tools/script.h"
 
 #include <QGuiApplication>
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const desktop::PictureStore pictures;
+    const desktop::PictureStore pictures(game::pictureSet);
 
     tools::ScriptHooks hooks;
     hooks.textWidth = desktop::captionWidth;

@@ -1,11 +1,10 @@
 #include "tools/soak/soak.h"
 
-#include "game/suslik.h"
-#include "scene/virtual_clock.h"
+#include "game/counter_label.h"
+#include "game/headless_game.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <random>
@@ -27,16 +26,6 @@ constexpr std::array<std::string_view, 18> keys = {
 
 constexpr std::array<std::string_view, 3> timers = {"Timer1", "Timer2", "Timer3"};
 
-scene::ShortCut shortCut(std::string_view key)
-{
-    int code = 0;
-    if (key.starts_with("Alt+")) {
-        code = scene::ShortCut::alt;
-        key.remove_prefix(4);
-    }
-    return {code + key.front()};
-}
-
 // Longest flight: the Electrogun's 59 ticks; a lobbed shot takes as many
 // ticks as its remaining steps.
 constexpr std::int64_t flightMargin = 64;
@@ -50,26 +39,14 @@ struct Event {
     std::int64_t value; // milliseconds, or a number of ticks
 };
 
-std::optional<int> decimal(const std::string& text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 class Game {
 public:
-    explicit Game(std::uint64_t seed)
-        : seed_(seed), random_([this] { return clock_.nowMs(); }, seed), form_(platform_)
-    {
-    }
+    explicit Game(std::uint64_t seed) : seed_(seed), game_(seed) {}
 
     std::uint64_t seed() const { return seed_; }
-    game::TForm1& form() { return form_; }
-    scene::VirtualClock& clock() { return clock_; }
-    bool terminated() const { return terminated_; }
+    game::TForm1& form() { return game_.form; }
+    scene::VirtualClock& clock() { return game_.clock; }
+    bool terminated() const { return game_.terminated; }
     std::vector<Event>& events() { return events_; }
 
     std::string script() const
@@ -89,11 +66,7 @@ public:
 
 private:
     std::uint64_t seed_;
-    scene::VirtualClock clock_;
-    scene::ClockRandom random_;
-    bool terminated_ = false;
-    scene::Platform platform_{clock_, random_, {}, [this] { terminated_ = true; }};
-    game::TForm1 form_;
+    game::HeadlessGame game_;
     std::vector<Event> events_;
 };
 
@@ -176,7 +149,7 @@ private:
             if (refused(keys[index]))
                 return;
             record({Kind::Key, index, 0});
-            if (scene::MenuItem* item = form.commandForKey(shortCut(keys[index])))
+            if (scene::MenuItem* item = form.commandForKey(*scene::parseShortCut(keys[index])))
                 item->Click();
         } else if (roll < 82) {
             // Mostly short moves of the clock, now and then a long one.
@@ -263,13 +236,13 @@ private:
                    std::to_string(form.Power()));
         for (const scene::Label* label :
              {form.Label3, form.Label5, form.Label7, form.Label9, form.Label11, form.Label13}) {
-            const std::optional<int> count = decimal(label->Caption());
+            const std::optional<int> count = game::parseCount(label->Caption());
             expect(count && *count >= 0, label->Name() + " reads \"" + label->Caption() + "\"");
         }
         int killsByWeapon = 0;
         for (const scene::Label* label :
              {form.Label2, form.Label4, form.Label6, form.Label8, form.Label10, form.Label12, form.Label14}) {
-            const std::optional<int> count = decimal(label->Caption());
+            const std::optional<int> count = game::parseCount(label->Caption());
             expect(count && *count >= 0, label->Name() + " reads \"" + label->Caption() + "\"");
             killsByWeapon += count.value_or(0);
         }
