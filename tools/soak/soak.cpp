@@ -220,6 +220,14 @@ private:
 
     void check()
     {
+        checkTallies();
+        checkTimersAndClock();
+        checkGunnerAndShot();
+    }
+
+    // Kills, trophies, susliks and holes, power, and every counter label.
+    void checkTallies()
+    {
         game::TForm1& form = game_->form();
         const auto kills = std::size_t(form.KillCount());
         expect(form.KillCount() >= 0 && form.Trophies().size() == kills,
@@ -251,7 +259,12 @@ private:
                                                       std::to_string(form.KillCount()));
         expect(form.KillCount() >= lastKills_, "killCount went down to " + std::to_string(form.KillCount()));
         lastKills_ = form.KillCount();
+    }
 
+    // Timer2 only speeds up, the finale only goes on, time only goes forward.
+    void checkTimersAndClock()
+    {
+        game::TForm1& form = game_->form();
         const int interval = form.Timer2->Interval();
         expect(interval >= 1, "Timer2.Interval " + std::to_string(interval));
         expect(interval <= lastInterval_, "Timer2.Interval grew to " + std::to_string(interval));
@@ -264,7 +277,11 @@ private:
         const std::int64_t now = game_->clock().nowMs();
         expect(now >= lastNow_, "the clock went back to " + std::to_string(now));
         lastNow_ = now;
+    }
 
+    void checkGunnerAndShot()
+    {
+        game::TForm1& form = game_->form();
         // The gunner moves 8 pixels a key and never wraps.
         const std::int64_t expectedLeft = std::clamp<std::int64_t>(gunnerLeft_, INT32_MIN, INT32_MAX);
         expect(form.Image1->Left() == expectedLeft && form.Image2->Left() == expectedLeft,
