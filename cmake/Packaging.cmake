@@ -1,5 +1,6 @@
 # `cpack -G DEB` in the build tree makes a Debian package of what
-# cmake/Install.cmake installs. Its run-time dependencies (the Qt libraries
+# cmake/Install.cmake installs, laid out as Debian lays out a game (see
+# cmake/DebianLayout.cmake and docs/packaging.md). Its run-time dependencies (the Qt libraries
 # and what they need) come from dpkg-shlibdeps, not from a list kept here.
 
 set(CPACK_PACKAGE_NAME suslik)
@@ -13,6 +14,9 @@ the bottom edge; shoot them before one gets through. Seven weapons, a trophy
 for every kill, ammunition earned by kills, and a nuclear bomb every hundred
 kills.")
 set(CPACK_STRIP_FILES ON)
+# The Debian layout: the program in /usr/games, stripped as dh_strip would.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake)
+set(CPACK_SUSLIK_STRIP ${CMAKE_STRIP})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY suslik)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,8 +1,8 @@
 # `cpack -G DEB` makes a package that unpacks to exactly the game's files
-# under /usr, and whose dependencies dpkg-shlibdeps found: the Qt libraries
+# under /usr, the program in /usr/games, and whose dependencies dpkg-shlibdeps found: the Qt libraries
 # the game links.
 #
-#   cmake -DBUILD_DIR=… -DWORK_DIR=… -DDPKG_DEB=… -DCPACK=… -DDESKTOP_FILE_VALIDATE=… -DAPPSTREAMCLI=…
+#   cmake -DBUILD_DIR=… -DWORK_DIR=… -DDPKG_DEB=… -DCPACK=… -DDESKTOP_FILE_VALIDATE=… -DAPPSTREAMCLI=… -DREADELF=…
 #         -P check_deb.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
@@ -17,7 +17,7 @@ endif()
 
 set(root ${WORK_DIR}/root)
 suslik_run(${DPKG_DEB} -x ${packages} ${root})
-suslik_check_tree(${root} "usr/")
+suslik_check_tree(${root} "usr/" games/suslik)
 
 execute_process(COMMAND ${DPKG_DEB} -f ${packages} Package Version Section Depends
                 OUTPUT_VARIABLE fields RESULT_VARIABLE result)

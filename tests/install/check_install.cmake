@@ -1,15 +1,12 @@
 # `cmake --install` into a fresh prefix installs exactly the game's files,
-# and the desktop entry and AppStream metadata pass their validators.
+# the program with no RUNPATH, and the desktop entry and AppStream metadata pass their validators.
 #
-#   cmake -DBUILD_DIR=… -DWORK_DIR=… -DDESKTOP_FILE_VALIDATE=… -DAPPSTREAMCLI=… -P check_install.cmake
+#   cmake -DBUILD_DIR=… -DWORK_DIR=… -DDESKTOP_FILE_VALIDATE=… -DAPPSTREAMCLI=… -DREADELF=… -P check_install.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 suslik_run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-suslik_check_tree(${prefix} "")
-if(NOT EXISTS ${prefix}/bin/suslik OR IS_DIRECTORY ${prefix}/bin/suslik)
-    message(FATAL_ERROR "bin/suslik is not installed")
-endif()
+suslik_check_tree(${prefix} "" bin/suslik)
 file(REMOVE_RECURSE ${WORK_DIR})
