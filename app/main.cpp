@@ -8,14 +8,13 @@
 
 int main(int argc, char* argv[])
 {
-    if (!desktop::hasDisplay()) {
-        std::fputs("suslik: no display to open a window on; run it in a desktop session, or "
-                   "headless as: xvfb-run -a build/suslik\n",
-                   stderr);
+    if (const auto problem = desktop::displayProblem(argc, argv)) {
+        std::fputs(problem->c_str(), stderr);
         return 1;
     }
     desktop::useWholeScaleFactors();
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(SUSLIK_APP_ID));
 
     app::DesktopGame game;
     game.window().show();
