@@ -7,10 +7,12 @@
 #include "tools/script.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -21,6 +23,15 @@ int main(int argc, char* argv[])
     // Pictures and fonts need a GUI application, but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nor a runtime folder; but Qt looks in one as it starts, and without
+    // XDG_RUNTIME_DIR it warns and makes one under /tmp. A private empty one,
+    // removed at exit, keeps both quiet.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime.emplace();
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     QGuiApplication app(argc, argv);
     const desktop::PictureStore pictures(game::pictureSet);
 
