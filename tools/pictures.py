@@ -152,11 +152,17 @@ def render_svg(svg, extra, w, h, names, tmp, bg):
 
 
 def write_png(path, w, h, px):
+    write_png_rgb(path, w, h, b"".join(bytes(p) for p in px))
+
+
+def write_png_rgb(path, w, h, rgb):
+    """An 8-bit RGB PNG of raw rows: IHDR, IDAT and IEND only, so the same
+    pixels always give the same bytes (no time stamp, no text chunk)."""
+    stride = w * 3
     rows = bytearray()
     for y in range(h):
         rows.append(0)
-        for p in px[y * w:(y + 1) * w]:
-            rows.extend(p)
+        rows.extend(rgb[y * stride:(y + 1) * stride])
 
     def chunk(tag, data):
         c = struct.pack(">I", len(data)) + tag + data
@@ -219,8 +225,13 @@ def build_sheet(images, tmp):
     cmd = ["convert", plain, "-font", FONT, "-pointsize", "14", "-fill", "black"]
     for (pid, w, h, *_), cx, cy in placed:
         cmd += ["-annotate", "+%d+%d" % (cx, cy + 14), "%s  %dx%d" % (pid, w, h)]
-    cmd += ["-alpha", "off", "PNG24:" + SHEET]
-    subprocess.run(cmd, check=True)
+    # The labels are drawn by ImageMagick, read back as raw pixels and written
+    # by write_png_rgb: ImageMagick's own PNG carries the time it was made.
+    cmd += ["-alpha", "off", "-depth", "8", "rgb:-"]
+    raw = subprocess.run(cmd, check=True, stdout=subprocess.PIPE).stdout
+    if len(raw) != width * height * 3:
+        fail("contact sheet: got %d bytes, expected %d" % (len(raw), width * height * 3))
+    write_png_rgb(SHEET, width, height, raw)
 
 
 def main():
