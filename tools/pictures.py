@@ -3,7 +3,8 @@
 
 Reads assets/pictures/ (palette.txt, pixel grids *.txt, vector art *.svg),
 writes every assets/<id>.png as an opaque 8-bit RGB PNG and the contact sheet
-docs/pictures.png (each picture at scale 1 and scale 4, labelled).
+docs/pictures.png (each picture at scale 1 and scale 4, labelled); with
+--out DIR, into DIR/assets/ and DIR/docs/ instead.
 
 Needs: python3, rsvg-convert (Debian: librsvg2-bin), convert (Debian:
 imagemagick) and the DejaVu Sans font (Debian: fonts-dejavu-core).
@@ -235,6 +236,16 @@ def build_sheet(images, tmp):
 
 
 def main():
+    global OUT, SHEET
+    args = sys.argv[1:]
+    if args[:1] == ["--out"] and len(args) == 2:
+        # Into another folder (DIR/assets/, DIR/docs/), to compare with the tree.
+        OUT = os.path.join(args[1], "assets")
+        SHEET = os.path.join(args[1], "docs", "pictures.png")
+        os.makedirs(OUT, exist_ok=True)
+        os.makedirs(os.path.dirname(SHEET), exist_ok=True)
+    elif args:
+        fail("usage: build.sh [--out DIR]")
     need("rsvg-convert", "librsvg2-bin")
     need("convert", "imagemagick")
     if not os.path.exists(FONT):
