@@ -3,6 +3,8 @@
 #
 #   ./dev.sh play   install what is missing, build, start the game
 #   ./dev.sh test   install what is missing, build, run every test headless
+#   ./dev.sh pictures  install what is missing, regenerate the pictures
+#                      from assets/pictures/ (assets/pictures/build.sh)
 #
 # Both are safe to run again; the build goes to build/ at the top of the tree.
 set -euo pipefail
@@ -16,6 +18,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth
     desktop-file-utils appstream dpkg-dev file clang-format clang-tidy
+    lintian weston qt6-wayland
+    python3 librsvg2-bin imagemagick
 )
 
 install_missing() {
@@ -66,8 +70,12 @@ test)
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --preset sanitize
     ;;
+pictures)
+    install_missing
+    exec assets/pictures/build.sh
+    ;;
 *)
-    echo "usage: ./dev.sh play | test" >&2
+    echo "usage: ./dev.sh play | test | pictures" >&2
     exit 2
     ;;
 esac
