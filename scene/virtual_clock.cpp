@@ -1,7 +1,6 @@
 #include "scene/virtual_clock.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace scene {
 
@@ -21,14 +20,14 @@ const VirtualClock::Entry* VirtualClock::find(const Timer& timer) const
 void VirtualClock::add(Timer& timer)
 {
     if (!find(timer))
-        entries_.push_back({&timer, 0, false});
+        entries_.push_back({&timer, 0, false, false});
 }
 
 void VirtualClock::start(Timer& timer)
 {
     add(timer);
     Entry* entry = find(timer);
-    entry->due = now_ + timer.Interval();
+    schedule(*entry);
     entry->running = true;
 }
 
@@ -46,45 +45,63 @@ void VirtualClock::remove(Timer& timer)
 std::int64_t VirtualClock::nextTickOf(const Timer& timer) const
 {
     const Entry* entry = find(timer);
-    return entry && entry->running ? entry->due : -1;
+    return entry && entry->running && !entry->pastRange ? entry->due : -1;
+}
+
+void VirtualClock::schedule(Entry& entry) const
+{
+    // A running timer has a positive interval; the check keeps the sum in range.
+    const std::int64_t interval = std::max(entry.timer->Interval(), 1);
+    entry.pastRange = interval > maxMs - now_;
+    entry.due = entry.pastRange ? maxMs : now_ + interval;
 }
 
 VirtualClock::Entry* VirtualClock::nextDue(std::int64_t limit)
 {
     Entry* next = nullptr;
     for (Entry& entry : entries_)
-        if (entry.running && entry.due <= limit && (!next || entry.due < next->due))
+        if (entry.running && !entry.pastRange && entry.due <= limit && (!next || entry.due < next->due))
             next = &entry;
     return next;
+}
+
+bool VirtualClock::holdBack()
+{
+    if (limit_ != 0 && delivered_ >= limit_)
+        heldBack_ = true;
+    return heldBack_;
 }
 
 void VirtualClock::deliver(Entry& entry)
 {
     now_ = entry.due;
     ++delivered_;
-    entry.due = now_ + entry.timer->Interval();
+    schedule(entry);
     // The handler may restart, stop or reschedule any timer, this one too.
     entry.timer->fire();
 }
 
-void VirtualClock::advance(std::int64_t ms)
+bool VirtualClock::advance(std::int64_t ms)
 {
-    const std::int64_t target = now_ + std::max<std::int64_t>(ms, 0);
+    if (ms < 0 || ms > maxMs - now_)
+        return false;
+    const std::int64_t target = now_ + ms;
     while (Entry* next = nextDue(target)) {
-        if (tickLimitReached())
-            return;
+        if (holdBack())
+            return true;
         deliver(*next);
     }
     now_ = target;
+    return true;
 }
 
 bool VirtualClock::runUntilTickOf(const Timer& timer)
 {
     for (;;) {
         const Entry* target = find(timer);
-        if (!target || !target->running)
+        if (!target || !target->running || target->pastRange)
             return false;
-        if (tickLimitReached())
+        if (holdBack())
             return false;
         Entry* next = nextDue(target->due);
         const bool isTarget = next->timer == &timer;

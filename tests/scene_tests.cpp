@@ -143,6 +143,57 @@ TEST(VirtualClock, TheTickLimitStopsBothTheTicksAndTheClock)
     EXPECT_EQ(clock.nowMs(), 5);
 }
 
+// The clock stops at its last moment instead of wrapping: a move past it is
+// refused whole, and a tick that would fall due after it never comes.
+TEST(VirtualClock, NeverWrapsNorGoesBack)
+{
+    constexpr std::int64_t last = scene::VirtualClock::maxMs;
+    scene::VirtualClock clock;
+    std::vector<std::int64_t> ticks;
+    scene::Timer timer(clock, "t", [&] { ticks.push_back(clock.nowMs()); });
+    timer.setInterval(100);
+
+    EXPECT_FALSE(clock.advance(-1));
+    EXPECT_TRUE(clock.advance(1));
+    EXPECT_FALSE(clock.advance(last)) << "1 + maxMs is past the range";
+    EXPECT_EQ(clock.nowMs(), 1);
+
+    ASSERT_TRUE(clock.advance(last - 201));
+    timer.setEnabled(true); // next tick at last - 100
+    EXPECT_TRUE(clock.advance(150));
+    EXPECT_EQ(clock.nextTickOf(timer), last) << "a tick may fall on the last moment itself";
+    EXPECT_TRUE(clock.advance(50));
+    EXPECT_EQ(ticks, (std::vector<std::int64_t>{last - 100, last}));
+    EXPECT_EQ(clock.nowMs(), last);
+    EXPECT_EQ(clock.nextTickOf(timer), -1) << "the next would fall after it";
+    EXPECT_FALSE(clock.runUntilTickOf(timer));
+    EXPECT_TRUE(clock.advance(0));
+    EXPECT_FALSE(clock.advance(1));
+    timer.setEnabled(false);
+    timer.setEnabled(true); // a period started at the last moment
+    EXPECT_EQ(clock.nextTickOf(timer), -1);
+    EXPECT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(clock.nowMs(), last);
+}
+
+TEST(VirtualClock, TheTickLimitCountsOnlyATickItHoldsBack)
+{
+    scene::VirtualClock clock;
+    int ticks = 0;
+    scene::Timer timer(clock, "t", [&] { ++ticks; });
+    timer.setInterval(10);
+    timer.setEnabled(true);
+    clock.setTickLimit(3);
+    clock.advance(30);
+    EXPECT_FALSE(clock.tickLimitReached()) << "three ticks due, three allowed";
+    EXPECT_FALSE(clock.runUntilTickOf(timer));
+    EXPECT_TRUE(clock.tickLimitReached());
+    EXPECT_EQ(ticks, 3);
+    clock.setTickLimit(4);
+    EXPECT_TRUE(clock.runUntilTickOf(timer));
+    EXPECT_EQ(clock.nowMs(), 40);
+}
+
 // ---- Controls and change notices -----------------------------------------
 
 struct Recorder final : scene::FormObserver {

@@ -2,6 +2,7 @@
 
 #include "game/headless_game.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <optional>
@@ -20,15 +21,84 @@ struct ScriptError : std::runtime_error {
     int line;
 };
 
+// Characters a message shows of a word before it cuts it short.
+constexpr std::size_t shownCharacters = 40;
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// Length of the well-formed UTF-8 character at the start of `text`; 0 when
+// it starts with a byte that begins none.
+std::size_t utf8Length(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf; // the range of the second byte
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : low;
+        high = lead == 0xed ? 0x9f : high;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : low;
+        high = lead == 0xf4 ? 0x8f : high;
+    } else
+        return 0;
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf)
+            return 0;
+    return length;
+}
+
+// The text as a message shows it, without quotes around it.
+std::string shown(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string result;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        if (characters == shownCharacters)
+            return result + "…";
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = isControl(c) ? 0 : utf8Length(text.substr(i));
+        if (c == '\\')
+            result += "\\\\";
+        else if (length > 0)
+            result += text.substr(i, length);
+        else if (c == 0)
+            result += "\\0";
+        else if (c == '\t')
+            result += "\\t";
+        else
+            result += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        i += std::max<std::size_t>(length, 1);
+    }
+    return result;
+}
+
 // Splits a line into words at blanks; a double-quoted part of a word may
-// hold blanks and keeps its quotes.
+// hold blanks and keeps its quotes. A control character, other than a tab
+// between or inside quotes, is an error: no name or value holds one.
 std::vector<std::string> splitWords(std::string_view line, int lineNumber)
 {
     std::vector<std::string> words;
     std::string word;
     bool quoted = false;
     bool inWord = false;
-    for (const char c : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '\t' && isControl(static_cast<unsigned char>(c))) {
+            std::size_t end = line.find_first_of(quoted ? "\"" : " \t\"", i);
+            end = end == std::string_view::npos ? line.size() : end;
+            throw ScriptError(lineNumber, "control character " + shown(line.substr(i, 1)) + " in " +
+                                              quoteWord(word + std::string(line.substr(i, end - i))));
+        }
         if (!quoted && (c == ' ' || c == '\t')) {
             if (inWord)
                 words.push_back(std::exchange(word, {}));
@@ -53,8 +123,18 @@ Int parseNumber(const std::string& text, int line, std::string_view what)
     Int value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size())
-        throw ScriptError(line, "malformed " + std::string(what) + " '" + text + "'");
+        throw ScriptError(line, "malformed " + std::string(what) + " " + quoteWord(text));
     return value;
+}
+
+// The word without the double quotes that group its blanks: a file name.
+std::string unquoted(std::string_view word)
+{
+    std::string text;
+    for (const char c : word)
+        if (c != '"')
+            text += c;
+    return text;
 }
 
 std::string quoted(const std::string& text) { return '"' + text + '"'; }
@@ -132,8 +212,6 @@ public:
     Interpreter(std::ostream& out, std::ostream& err, const ScriptHooks& hooks)
         : out_(out), err_(err), hooks_(hooks), game_(1, hooks.textWidth)
     {
-        if (hooks.tickBudget > 0)
-            game_.clock.setTickLimit(static_cast<std::uint64_t>(hooks.tickBudget));
     }
 
     int run(std::istream& in)
@@ -144,14 +222,17 @@ public:
             ++lineNumber;
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
-            const std::vector<std::string> words = splitWords(text, lineNumber);
-            if (words.empty() || words.front().starts_with('#'))
+            if (const std::size_t first = text.find_first_not_of(" \t");
+                first == std::string::npos || text[first] == '#')
                 continue;
+            const std::vector<std::string> words = splitWords(text, lineNumber);
             if (const std::optional<int> code = execute({words, lineNumber}))
                 return *code;
             if (game_.terminated)
                 return 0;
         }
+        if (in.bad())
+            throw ScriptError(lineNumber + 1, "cannot read the script");
         return 0;
     }
 
@@ -175,7 +256,7 @@ private:
         const std::string& name = line.arguments()[0];
         scene::MenuItem* item = game_.form.findMenuItem(name);
         if (!item)
-            throw ScriptError(line.number, "unknown menu item '" + name + "'");
+            throw ScriptError(line.number, "unknown menu item " + quoteWord(name));
         item->Click();
         return std::nullopt;
     }
@@ -185,7 +266,7 @@ private:
         const std::string& name = line.arguments()[0];
         const std::optional<scene::ShortCut> key = scene::parseShortCut(name);
         if (!key)
-            throw ScriptError(line.number, "unknown key '" + name + "'");
+            throw ScriptError(line.number, "unknown key " + quoteWord(name));
         if (scene::MenuItem* item = game_.form.commandForKey(*key))
             item->Click();
         return std::nullopt;
@@ -196,7 +277,12 @@ private:
         const auto ms = parseNumber<std::int64_t>(line.arguments()[0], line.number, "number");
         if (ms < 0)
             throw ScriptError(line.number, "cannot advance by a negative time");
-        guardTicks(line.number, [&] { game_.clock.advance(ms); });
+        if (ms > scene::VirtualClock::maxMs - game_.clock.nowMs())
+            throw ScriptError(line.number, "advance " + std::to_string(ms) +
+                                               " would take the clock past its last moment, " +
+                                               std::to_string(scene::VirtualClock::maxMs) + " ms (it is at " +
+                                               std::to_string(game_.clock.nowMs()) + " ms)");
+        guardTicks(line, [&] { game_.clock.advance(ms); });
         return std::nullopt;
     }
 
@@ -205,15 +291,28 @@ private:
         const std::string& name = line.arguments()[0];
         scene::Timer* timer = game_.form.findTimer(name);
         if (!timer)
-            throw ScriptError(line.number, "unknown timer '" + name + "'");
+            throw ScriptError(line.number, "unknown timer " + quoteWord(name));
         const long long times = line.arguments().size() > 1
                                     ? parseNumber<long long>(line.arguments()[1], line.number, "number")
                                     : 1;
-        for (long long i = 0; i < times && !game_.terminated && !game_.clock.tickLimitReached(); ++i)
-            guardTicks(line.number, [&] {
-                if (!game_.clock.runUntilTickOf(*timer) && !game_.clock.tickLimitReached())
-                    throw ScriptError(line.number, name + " is disabled");
-            });
+        if (times < 1)
+            throw ScriptError(line.number, "cannot tick a timer " + std::to_string(times) + " times");
+        // Each of the ticks asked for is at least one tick delivered.
+        if (times > commandTickBudget)
+            throw overBudget(line);
+        guardTicks(line, [&] {
+            for (long long i = 0; i < times && !game_.terminated; ++i) {
+                if (game_.clock.runUntilTickOf(*timer))
+                    continue;
+                if (game_.clock.tickLimitReached())
+                    return;
+                if (timer->isRunning())
+                    throw ScriptError(line.number, "the next tick of " + name +
+                                                       " would fall past the clock's last moment, " +
+                                                       std::to_string(scene::VirtualClock::maxMs) + " ms");
+                throw ScriptError(line.number, name + " is disabled");
+            }
+        });
         return std::nullopt;
     }
 
@@ -248,10 +347,11 @@ private:
         for (const std::string& check : line.arguments()) {
             const std::size_t equals = check.find('=');
             if (equals == std::string::npos)
-                throw ScriptError(line.number, "expect needs EXPR=VALUE, not '" + check + "'");
+                throw ScriptError(line.number, "expect needs EXPR=VALUE, not " + quoteWord(check));
             const std::string actual = evaluate(check.substr(0, equals), line.number);
             if (actual != check.substr(equals + 1)) {
-                err_ << "line " << line.number << ": expected " << check << ", got " << actual << '\n';
+                err_ << "line " << line.number << ": expected " << shown(check) << ", got " << shown(actual)
+                     << '\n';
                 return 1;
             }
         }
@@ -262,18 +362,37 @@ private:
     {
         if (!hooks_.png)
             throw ScriptError(line.number, "png is not available in this build");
-        if (const std::string error = hooks_.png(game_.form, line.arguments()[0]); !error.empty())
-            throw ScriptError(line.number, error);
+        const std::string path = unquoted(line.arguments()[0]);
+        if (path.empty())
+            throw ScriptError(line.number, "png needs a file name");
+        if (const std::string error = hooks_.png(game_.form, path); !error.empty())
+            throw ScriptError(line.number, "cannot write " + quoteWord(path) + ": " + error);
         return std::nullopt;
     }
 
-    // Runs timer ticks; a run past the tick budget fails like a bad script.
+    // Runs timer ticks within the budgets, the run's and the command's; a
+    // command that would go past either fails like a bad script.
     template <class Run>
-    void guardTicks(int line, Run run)
+    void guardTicks(const Line& line, Run run)
     {
+        const auto delivered = static_cast<long long>(game_.clock.ticksDelivered());
+        const bool runBudgetFirst =
+            hooks_.tickBudget > 0 && hooks_.tickBudget - delivered <= commandTickBudget;
+        const long long limit = runBudgetFirst ? hooks_.tickBudget : delivered + commandTickBudget;
+        game_.clock.setTickLimit(static_cast<std::uint64_t>(std::max(limit, delivered)));
         run();
-        if (game_.clock.tickLimitReached())
-            throw ScriptError(line, "tick budget of " + std::to_string(hooks_.tickBudget) + " spent");
+        if (!game_.clock.tickLimitReached())
+            return;
+        if (runBudgetFirst)
+            throw ScriptError(line.number, "tick budget of " + std::to_string(hooks_.tickBudget) + " spent");
+        throw overBudget(line);
+    }
+
+    static ScriptError overBudget(const Line& line)
+    {
+        return ScriptError(line.number, line.command() + " would deliver more than " +
+                                            std::to_string(commandTickBudget) +
+                                            " ticks, the budget of one command");
     }
 
     std::string evaluate(const std::string& expr, int line)
@@ -285,7 +404,7 @@ private:
             return std::to_string(game_.clock.nowMs());
         const std::size_t dot = expr.rfind('.');
         if (dot == std::string::npos)
-            throw ScriptError(line, "unknown name '" + expr + "'");
+            throw ScriptError(line, "unknown name " + quoteWord(expr));
         const std::string name = expr.substr(0, dot);
         const std::string property = expr.substr(dot + 1);
         if (name == "Form1")
@@ -308,7 +427,7 @@ private:
                 return std::to_string(timer->Interval());
             throw unknownProperty(name, property, line);
         }
-        throw ScriptError(line, "unknown name '" + name + "'");
+        throw ScriptError(line, "unknown name " + quoteWord(name));
     }
 
     // `susliks[i]`, `holes[i]` or `trophies[i]`; null for any other name.
@@ -322,8 +441,8 @@ private:
         const auto pick = [&](const auto& elements) -> scene::Control* {
             const auto index = parseNumber<std::size_t>(indexText, line, "index");
             if (index >= elements.size())
-                throw ScriptError(line, "index " + indexText + " is past the end of " + list + " (" +
-                                            std::to_string(elements.size()) + " elements)");
+                throw ScriptError(line, "index " + std::to_string(index) + " is past the end of " + list +
+                                            " (" + std::to_string(elements.size()) + " elements)");
             return elements[index];
         };
         if (list == "susliks")
@@ -332,7 +451,7 @@ private:
             return pick(game_.form.Holes());
         if (list == "trophies")
             return pick(game_.form.Trophies());
-        throw ScriptError(line, "unknown list '" + list + "'");
+        throw ScriptError(line, "unknown list " + quoteWord(list));
     }
 
     std::string formProperty(const std::string& property, int line) const
@@ -368,7 +487,7 @@ private:
 
     static ScriptError unknownProperty(const std::string& name, const std::string& property, int line)
     {
-        return ScriptError(line, name + " has no property '" + property + "'");
+        return ScriptError(line, name + " has no property " + quoteWord(property));
     }
 
     std::ostream& out_;
@@ -401,10 +520,12 @@ std::optional<int> Interpreter::execute(const Line& line)
             throw ScriptError(line.number, "wrong number of arguments to " + line.command());
         return (this->*command.run)(line);
     }
-    throw ScriptError(line.number, "unknown command '" + line.command() + "'");
+    throw ScriptError(line.number, "unknown command " + quoteWord(line.command()));
 }
 
 } // namespace
+
+std::string quoteWord(std::string_view word) { return "'" + shown(word) + "'"; }
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptHooks& hooks)
 {
