@@ -14,26 +14,38 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Outcome {
     int code;
     std::string out;
     std::string err;
+    std::string pngs; // the files png was asked to write, one a line
 };
 
+// Runs a script; png writes nothing but records its file, and fails as a
+// full disk would for /dev/full.
 Outcome run(const std::string& script)
 {
     std::istringstream in(script);
     std::ostringstream out, err;
-    const int code = tools::runScript(in, out, err);
-    return {code, out.str(), err.str()};
+    std::string pngs;
+    tools::ScriptHooks hooks;
+    hooks.png = [&pngs](const game::TForm1&, const std::string& path) -> std::string {
+        pngs += path + '\n';
+        return path == "/dev/full" ? "No space left on device" : "";
+    };
+    const int code = tools::runScript(in, out, err, hooks);
+    return {code, out.str(), err.str(), pngs};
 }
 
 struct ScriptCase {
-    const char* behaviour;
-    const char* script;
+    std::string behaviour;
+    std::string script;
     int code;
-    const char* err; // the whole of standard error
-    const char* out = "";
+    std::string err; // the whole of standard error
+    std::string out = "";
+    std::string pngs = "";
 };
 
 class ScriptOutcome : public testing::TestWithParam<ScriptCase> {};
@@ -45,7 +57,11 @@ TEST_P(ScriptOutcome, EndsWithTheRightCodeAndMessage)
     EXPECT_EQ(result.code, c.code) << c.behaviour;
     EXPECT_EQ(result.err, c.err) << c.behaviour;
     EXPECT_EQ(result.out, c.out) << c.behaviour;
+    EXPECT_EQ(result.pngs, c.pngs) << c.behaviour;
 }
+
+constexpr const char* past = "would take the clock past its last moment, 9223372036854775807 ms";
+constexpr const char* overBudget = "would deliver more than 10000000 ticks, the budget of one command";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptOutcome,
@@ -82,10 +98,59 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 2: random value 400 is not below 400, the bound of the draw that took it\n"},
         ScriptCase{"a negative random value", "random -1\n", 2, "line 1: random values cannot be negative\n"},
         ScriptCase{"exit ends the run at once with 0", "key Alt+X\nfire\n", 0, ""},
-        ScriptCase{"png without a renderer is an error, not a crash", "png /tmp/x.png\n", 2,
-                   "line 1: png is not available in this build\n"},
         ScriptCase{"a line of Windows ending still parses", "print power\r\n", 0, "", "power=1\n"},
-        ScriptCase{"arguments are counted", "tick\n", 2, "line 1: wrong number of arguments to tick\n"}),
+        ScriptCase{"arguments are counted", "tick\n", 2, "line 1: wrong number of arguments to tick\n"},
+        ScriptCase{"a comment may hold an odd quote", "  # don't \"quote\nprint now\n", 0, "", "now=0\n"},
+
+        // The clock never wraps, goes back, or runs for hours.
+        ScriptCase{"a move past the clock's last moment is refused, the clock left where it was",
+                   "advance 1\nadvance 9223372036854775807\nprint now\n", 2,
+                   "line 2: advance 9223372036854775807 "s + past + " (it is at 1 ms)\n"},
+        ScriptCase{"a move with more ticks due than one command may deliver",
+                   "advance 9223372036854775807\nprint now\n", 2, "line 1: advance "s + overBudget + "\n"},
+        ScriptCase{"more ticks of a timer than one command may deliver", "tick Timer2 9223372036854775807\n",
+                   2, "line 1: tick "s + overBudget + "\n"},
+        ScriptCase{"a shot's timer does not let the clock wrap",
+                   "key S\ntick Timer1\nadvance 9223372036854775807\nprint now\nkey S\n", 2,
+                   "line 3: advance 9223372036854775807 "s + past + " (it is at 100 ms)\n"},
+        ScriptCase{
+            "once the game is over the clock reaches its last moment, and no further",
+            "key Alt+S\nadvance 9223372036854775807\nprint now Timer1.Enabled Timer2.Enabled "
+            "Timer3.Enabled\nadvance 0\nadvance 1\n",
+            2, "line 5: advance 1 "s + past + " (it is at 9223372036854775807 ms)\n",
+            "now=9223372036854775807\nTimer1.Enabled=false\nTimer2.Enabled=false\nTimer3.Enabled=false\n"},
+        ScriptCase{
+            "a tick after the clock's last moment never comes",
+            "key Alt+S\nadvance 9223372036854775757\nkey S\ntick Timer1\n", 2,
+            "line 4: the next tick of Timer1 would fall past the clock's last moment, 9223372036854775807 "
+            "ms\n"},
+        ScriptCase{"no tick count below one", "tick Timer2 -1\n", 2,
+                   "line 1: cannot tick a timer -1 times\n"},
+        ScriptCase{"no tick count of zero", "tick Timer2 0\n", 2, "line 1: cannot tick a timer 0 times\n"},
+        ScriptCase{"a negative move of the clock", "advance -1\n", 2,
+                   "line 1: cannot advance by a negative time\n"},
+
+        // Words in messages: short, and every byte visible.
+        ScriptCase{"a huge word is cut short in the message", "press " + std::string(10'000'000, 'x') + "\n",
+                   2, "line 1: unknown menu item '" + std::string(40, 'x') + "…'\n"},
+        ScriptCase{"a huge expected value is cut short too", "expect now=" + std::string(1000, '7') + "\n", 1,
+                   "line 1: expected now=" + std::string(36, '7') + "…, got 0\n"},
+        ScriptCase{"a NUL inside a word is an error that shows it", "press suslik1\0x\n"s, 2,
+                   "line 1: control character \\0 in 'suslik1\\0x'\n"},
+        ScriptCase{"the first control character of a word is named", "print x\x10\0y now\n"s, 2,
+                   "line 1: control character \\x10 in 'x\\x10\\0y'\n"},
+        ScriptCase{"an escape sequence is shown, not sent to the terminal", "press \x1b[2Jshoot2\n", 2,
+                   "line 1: control character \\x1b in '\\x1b[2Jshoot2'\n"},
+        ScriptCase{"stray bytes and backslashes are escaped, UTF-8 kept, counted by characters",
+                   "press \xff\\суслик" + std::string(40, 'x') + "\n", 2,
+                   "line 1: unknown menu item '\\xff\\\\суслик" + std::string(32, 'x') + "…'\n"},
+
+        // png: a quoted file name is one value, and a failed write fails the run.
+        ScriptCase{"png strips the quotes of a file name", "png \"a b.png\"\npng a\"  \"b.png\n", 0, "", "",
+                   "a b.png\na  b.png\n"},
+        ScriptCase{"a png that cannot be written fails the run", "png /dev/full\nprint now\n", 2,
+                   "line 1: cannot write '/dev/full': No space left on device\n", "", "/dev/full\n"},
+        ScriptCase{"png needs a name, not just quotes", "png \"\"\n", 2, "line 1: png needs a file name\n"}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return testName(info.param.behaviour); });
 
 TEST(ScriptClock, AdvanceAndTickDeliverDueTicksInTimeOrder)
@@ -101,6 +166,14 @@ TEST(ScriptClock, AdvanceAndTickDeliverDueTicksInTimeOrder)
     // The pistol's eighth tick at 800 ms ends its shot long before Timer2's
     // first tick at 5000 ms.
     EXPECT_EQ(result.out, "now=250\nImage3.Top=336\nnow=5000\nsusliks[0].Top=31\n");
+}
+
+TEST(ScriptPng, WithoutARendererIsAnErrorNotACrash)
+{
+    std::istringstream in("png /tmp/x.png\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::runScript(in, out, err), 2);
+    EXPECT_EQ(err.str(), "line 1: png is not available in this build\n");
 }
 
 TEST(ScriptClock, ATickBudgetStopsARunawayRun)

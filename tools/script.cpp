@@ -94,8 +94,7 @@ std::vector<std::string> splitWords(std::string_view line, int lineNumber)
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c != '\t' && isControl(static_cast<unsigned char>(c))) {
-            std::size_t end = line.find_first_of(quoted ? "\"" : " \t\"", i);
-            end = end == std::string_view::npos ? line.size() : end;
+            const std::size_t end = std::min(line.find_first_of(" \t", i), line.size());
             throw ScriptError(lineNumber, "control character " + shown(line.substr(i, 1)) + " in " +
                                               quoteWord(word + std::string(line.substr(i, end - i))));
         }
