@@ -34,29 +34,28 @@ Exit codes: 0 the script ran to its end, 1 an expect failed, 2 a bad script,
 file or option. See docs/script-driver.md.
 )";
 
-// The whole of a script file; an error message when it cannot be read.
-std::optional<std::string> readScript(const char* path, std::string& error)
+// A script file read whole, or why it could not be.
+struct ScriptFile {
+    std::string text;
+    std::string error; // empty once read
+};
+
+ScriptFile readScript(const char* path)
 {
     std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        error = "is a directory";
-        return std::nullopt;
-    }
+    if (std::filesystem::is_directory(path, code))
+        return {{}, "is a directory"};
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
+    if (!file)
+        return {{}, std::strerror(errno)};
     std::ostringstream text;
     char buffer[1 << 16];
     errno = 0;
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
         text.write(buffer, file.gcount());
-    if (file.bad()) {
-        error = errno != 0 ? std::strerror(errno) : "read error";
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    if (file.bad())
+        return {{}, errno != 0 ? std::strerror(errno) : "read error"};
+    return {std::move(text).str(), {}};
 }
 
 } // namespace
@@ -78,12 +77,12 @@ int main(int argc, char* argv[])
         std::cerr << "suslik-script: one script at most\n" << usage;
         return 2;
     }
-    std::optional<std::string> script;
+    std::optional<ScriptFile> script;
     if (argc == 2 && std::strcmp(argv[1], "-") != 0) {
-        std::string error;
-        script = readScript(argv[1], error);
-        if (!script) {
-            std::cerr << "suslik-script: cannot read " << tools::quoteWord(argv[1]) << ": " << error << '\n';
+        script = readScript(argv[1]);
+        if (!script->error.empty()) {
+            std::cerr << "suslik-script: cannot read " << tools::quoteWord(argv[1]) << ": " << script->error
+                      << '\n';
             return 2;
         }
     }
@@ -133,6 +132,6 @@ int main(int argc, char* argv[])
         }
         return code;
     }
-    std::istringstream in(std::move(*script));
+    std::istringstream in(std::move(script->text));
     return tools::runScript(in, std::cout, std::cerr, hooks);
 }
