@@ -15,6 +15,10 @@ namespace fuzzing {
 // keep one run busy for long.
 inline constexpr long long tickBudget = 5000;
 
+// The longest a message may be: it quotes at most two pieces of 40
+// characters of the script, each character at most 4 bytes once escaped.
+inline constexpr std::size_t longestMessage = 400;
+
 struct ScriptOutcome {
     int code;
     std::string err;
@@ -49,6 +53,15 @@ inline std::string problemWith(const ScriptOutcome& outcome)
         return "exit code " + std::to_string(outcome.code) + " without a 'line N: ' message";
     if (outcome.code == 0 && !outcome.err.empty())
         return "a successful run that wrote to standard error";
+    if (outcome.code == 0)
+        return {};
+    if (outcome.err.find('\n') != outcome.err.size() - 1)
+        return "a message that is not one line";
+    if (outcome.err.size() > longestMessage)
+        return "a message of " + std::to_string(outcome.err.size()) + " bytes";
+    for (const char c : std::string_view(outcome.err).substr(0, outcome.err.size() - 1))
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return "a message with an unescaped control character";
     return {};
 }
 
