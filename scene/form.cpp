@@ -122,7 +122,15 @@ Timer& Form::createTimer(std::string name, std::function<void()> onTimer)
 {
     timers_.push_back(std::make_unique<Timer>(platform_.timers, std::move(name), std::move(onTimer)));
     timerList_.push_back(timers_.back().get());
+    timers_.back()->setHandlerObserver(handlerObserver_);
     return *timers_.back();
+}
+
+void Form::setHandlerObserver(HandlerObserver* observer)
+{
+    handlerObserver_ = observer;
+    for (const std::unique_ptr<Timer>& timer : timers_)
+        timer->setHandlerObserver(observer);
 }
 
 Control* Form::findControl(std::string_view name) const

@@ -2,6 +2,7 @@
 
 #include "scene/controls.h"
 #include "scene/geometry.h"
+#include "scene/handler_observer.h"
 #include "scene/menu.h"
 #include "scene/random.h"
 #include "scene/timer.h"
@@ -120,6 +121,10 @@ public:
     MenuItem* commandForKey(ShortCut key) const;
 
     void setObserver(FormObserver* observer) { observer_ = observer; }
+    // Told around every click and tick handler of the form's menu items and
+    // timers; null (the default) for no one.
+    void setHandlerObserver(HandlerObserver* observer);
+    HandlerObserver* handlerObserver() const { return handlerObserver_; }
     const DirtyRegion& dirty() const { return dirty_; }
     void clearDirty() { dirty_.clear(); }
 
@@ -168,6 +173,7 @@ private:
 
     DirtyRegion dirty_;
     FormObserver* observer_ = nullptr;
+    HandlerObserver* handlerObserver_ = nullptr;
 };
 
 } // namespace scene

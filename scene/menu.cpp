@@ -48,8 +48,16 @@ char MenuItem::accelerator() const
 
 void MenuItem::Click()
 {
-    if (enabled_ && onClick_)
+    if (!enabled_ || !onClick_)
+        return;
+    HandlerObserver* const observer = owner_.handlerObserver();
+    if (!observer) {
         onClick_();
+        return;
+    }
+    observer->clicking(*this);
+    onClick_();
+    observer->handled();
 }
 
 } // namespace scene

@@ -39,8 +39,16 @@ void Timer::setInterval(int value)
 
 void Timer::fire()
 {
-    if (isRunning() && onTimer_)
+    if (!isRunning() || !onTimer_)
+        return;
+    HandlerObserver* const observer = observer_;
+    if (!observer) {
         onTimer_();
+        return;
+    }
+    observer->ticking(*this);
+    onTimer_();
+    observer->handled();
 }
 
 } // namespace scene

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/handler_observer.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +48,8 @@ public:
 
     // Called by the service when a tick is delivered.
     void fire();
+    // Told before and after each tick handler runs; null for no one.
+    void setHandlerObserver(HandlerObserver* observer) { observer_ = observer; }
 
 private:
     void restart();
@@ -55,6 +59,7 @@ private:
     std::function<void()> onTimer_;
     bool enabled_ = false;
     int interval_ = 1000;
+    HandlerObserver* observer_ = nullptr;
 };
 
 } // namespace scene

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0, ""},
         ScriptCase{"a failed expect names its line and the actual value",
                    "key F\n\nexpect power=2 weapon=3\n", 1, "line 3: expected weapon=3, got 1\n"},
-        ScriptCase{"an unknown command", "key F\nfire\n", 2, "line 2: unknown command 'fire'\n"},
+        ScriptCase{"an unknown command", "key F\nreload\n", 2, "line 2: unknown command 'reload'\n"},
         ScriptCase{"an unknown menu item", "press trigger1\n", 2, "line 1: unknown menu item 'trigger1'\n"},
         ScriptCase{"an unknown control", "print Image35.Left\n", 2, "line 1: unknown name 'Image35'\n"},
         ScriptCase{"a property the control lacks", "print Image1.Caption\n", 2,
@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 1: index 0 is past the end of susliks (0 elements)\n"},
         ScriptCase{"a malformed index", "print trophies[x].Top\n", 2, "line 1: malformed index 'x'\n"},
         ScriptCase{"ticking a disabled timer", "tick Timer1\n", 2, "line 1: Timer1 is disabled\n"},
+        ScriptCase{"firing a disabled timer", "key S\nfire Timer1\nfire Timer3\n", 2,
+                   "line 3: Timer3 is disabled\n"},
+        ScriptCase{"firing an unknown timer", "fire Timer4\n", 2, "line 1: unknown timer 'Timer4'\n"},
+        ScriptCase{"fire takes one timer", "fire Timer1 Timer2\n", 2,
+                   "line 1: wrong number of arguments to fire\n"},
         ScriptCase{"an unknown key", "key Ctrl+Q\n", 2, "line 1: unknown key 'Ctrl+Q'\n"},
         ScriptCase{"a key that no item has does nothing", "key Q\nkey Alt+K\nexpect Image1.Left=232\n", 0,
                    ""},
@@ -97,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "random 399 479\nrandom 400\npress suslik1\npress suslik1\n", 2,
                    "line 2: random value 400 is not below 400, the bound of the draw that took it\n"},
         ScriptCase{"a negative random value", "random -1\n", 2, "line 1: random values cannot be negative\n"},
-        ScriptCase{"exit ends the run at once with 0", "key Alt+X\nfire\n", 0, ""},
+        ScriptCase{"exit ends the run at once with 0", "key Alt+X\nreload\n", 0, ""},
         ScriptCase{"a line of Windows ending still parses", "print power\r\n", 0, "", "power=1\n"},
         ScriptCase{"arguments are counted", "tick\n", 2, "line 1: wrong number of arguments to tick\n"},
         ScriptCase{"a comment may hold an odd quote", "  # don't \"quote\nprint now\n", 0, "", "now=0\n"},
@@ -174,6 +179,20 @@ TEST(ScriptPng, WithoutARendererIsAnErrorNotACrash)
     std::ostringstream out, err;
     EXPECT_EQ(tools::runScript(in, out, err), 2);
     EXPECT_EQ(err.str(), "line 1: png is not available in this build\n");
+}
+
+// A live tick comes when it comes: `fire` runs the handler there and then,
+// and leaves the clock and the timer's own schedule as they were.
+TEST(ScriptClock, FireDeliversOneTickWithoutMovingTheClock)
+{
+    const Outcome result = run("random 399 248\n" // a suslik at Top 431
+                               "press suslik1\n"
+                               "fire Timer2\nfire Timer2\n"
+                               "print now susliks[0].Top\n"
+                               "tick Timer2\n"
+                               "print now susliks[0].Top\n");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, "now=0\nsusliks[0].Top=429\nnow=5000\nsusliks[0].Top=428\n");
 }
 
 TEST(ScriptClock, ATickBudgetStopsARunawayRun)

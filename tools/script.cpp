@@ -1,13 +1,16 @@
 #include "tools/script.h"
 
 #include "game/headless_game.h"
+#include "scene/handler_observer.h"
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -206,14 +209,38 @@ struct Line {
     std::span<const std::string> arguments() const { return std::span(words).subspan(1); }
 };
 
-class Interpreter {
+// A watched run that was ended from outside: the window closed, or Alt+X.
+struct Stopped {};
+
+class Interpreter final : private scene::HandlerObserver {
 public:
-    Interpreter(std::ostream& out, std::ostream& err, const ScriptHooks& hooks)
-        : out_(out), err_(err), hooks_(hooks), game_(1, hooks.textWidth)
+    Interpreter(std::ostream& out, std::ostream& err, const ScriptHooks& hooks, ScriptGame game)
+        : out_(out), err_(err), hooks_(hooks), game_(game)
     {
+        if (hooks_.pace)
+            game_.form.setHandlerObserver(this);
+    }
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+    ~Interpreter() override
+    {
+        if (hooks_.pace)
+            game_.form.setHandlerObserver(nullptr);
     }
 
     int run(std::istream& in)
+    {
+        try {
+            return runLines(in);
+        } catch (const Stopped&) {
+            return 0;
+        }
+    }
+
+    std::string stateExpectations();
+
+private:
+    int runLines(std::istream& in)
     {
         std::string text;
         int lineNumber = 0;
@@ -222,20 +249,36 @@ public:
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
             if (const std::size_t first = text.find_first_not_of(" \t");
-                first == std::string::npos || text[first] == '#')
+                first == std::string::npos || text[first] == '#') {
+                if (const std::optional<std::int64_t> ms = recordedTime(text))
+                    pace(*ms);
                 continue;
+            }
             const std::vector<std::string> words = splitWords(text, lineNumber);
             if (const std::optional<int> code = execute({words, lineNumber}))
                 return *code;
             if (game_.terminated)
                 return 0;
+            pace(game_.clock.nowMs());
         }
         if (in.bad())
             throw ScriptError(lineNumber + 1, "cannot read the script");
         return 0;
     }
 
-private:
+    // Lets a watched run catch up with the moment `ms`; ends the run if it
+    // was stopped meanwhile.
+    void pace(std::int64_t ms)
+    {
+        if (!hooks_.pace)
+            return;
+        hooks_.pace(ms);
+        if (game_.terminated)
+            throw Stopped{};
+    }
+
+    void ticking(scene::Timer&) override { pace(game_.clock.nowMs()); }
+
     // A command of the script: its name, how many arguments it takes, and
     // what runs it. A command returns an exit code when the run must stop.
     struct Command {
@@ -312,6 +355,18 @@ private:
                 throw ScriptError(line.number, name + " is disabled");
             }
         });
+        return std::nullopt;
+    }
+
+    std::optional<int> fire(const Line& line)
+    {
+        const std::string& name = line.arguments()[0];
+        scene::Timer* timer = game_.form.findTimer(name);
+        if (!timer)
+            throw ScriptError(line.number, "unknown timer " + quoteWord(name));
+        if (!timer->isRunning())
+            throw ScriptError(line.number, name + " is disabled");
+        timer->fire();
         return std::nullopt;
     }
 
@@ -492,7 +547,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     const ScriptHooks& hooks_;
-    game::HeadlessGame game_;
+    ScriptGame game_;
 };
 
 // clang-format off
@@ -501,6 +556,7 @@ const Interpreter::Command Interpreter::commands[] = {
     {"key",     1, 1,   &Interpreter::key},
     {"advance", 1, 1,   &Interpreter::advance},
     {"tick",    1, 2,   &Interpreter::tick},
+    {"fire",    1, 1,   &Interpreter::fire},
     {"random",  1, any, &Interpreter::random},
     {"seed",    1, 1,   &Interpreter::seed},
     {"print",   1, any, &Interpreter::print},
@@ -522,6 +578,74 @@ std::optional<int> Interpreter::execute(const Line& line)
     throw ScriptError(line.number, "unknown command " + quoteWord(line.command()));
 }
 
+std::string Interpreter::stateExpectations()
+{
+    const game::TForm1& form = game_.form;
+    std::string lines;
+    // One `expect` line of NAME.PROP=VALUE checks for each property.
+    const auto expectLine = [&](const std::string& name, std::initializer_list<std::string_view> properties) {
+        lines += "expect";
+        for (const std::string_view property : properties) {
+            const std::string expr = name + '.' + std::string(property);
+            lines += ' ' + expr + '=' + evaluate(expr, 0);
+        }
+        lines += '\n';
+    };
+
+    lines += "expect";
+    for (const FieldRow& field : fields)
+        lines += ' ' + std::string(field.name) + '=' + std::to_string((form.*field.read)());
+    lines += '\n';
+    expectLine("Form1", {"Left", "Top", "Width", "Height", "Color", "Caption"});
+    for (const scene::Control* control : form.drawOrder()) {
+        if (control->Name().empty())
+            continue; // made during play: in the lists below
+        switch (control->kind()) {
+        case scene::ControlKind::Image:
+            expectLine(control->Name(), {"Left", "Top", "Width", "Height", "Visible", "Picture"});
+            break;
+        case scene::ControlKind::Label:
+            expectLine(control->Name(), {"Left", "Top", "Width", "Height", "Visible", "Caption"});
+            break;
+        case scene::ControlKind::Shape:
+            expectLine(control->Name(), {"Left", "Top", "Width", "Height", "Visible", "Pen", "Brush"});
+            break;
+        }
+    }
+    for (const scene::MenuItem* top : form.menuBar()) {
+        expectLine(top->Name(), {"Caption", "Enabled"});
+        for (const scene::MenuItem* item : top->items())
+            expectLine(item->Name(), {"Caption", "Enabled"});
+    }
+    for (const scene::Timer* timer : form.timers())
+        expectLine(timer->Name(), {"Enabled", "Interval"});
+    const auto expectList = [&](std::string_view list, std::size_t size,
+                                std::initializer_list<std::string_view> properties) {
+        for (std::size_t i = 0; i < size; ++i)
+            expectLine(std::string(list) + '[' + std::to_string(i) + ']', properties);
+    };
+    expectList("susliks", form.Susliks().size(), {"Left", "Top", "Visible", "Picture"});
+    expectList("holes", form.Holes().size(), {"Left", "Top", "Visible"});
+    expectList("trophies", form.Trophies().size(), {"Left", "Top", "Visible", "Picture"});
+    return lines;
+}
+
+// Runs `run`, turning a line that cannot be carried out into its message
+// and the exit code 2.
+template <class Run>
+int reportingErrors(std::ostream& err, Run run)
+{
+    try {
+        return run();
+    } catch (const ScriptError& error) {
+        err << "line " << error.line << ": " << error.what() << '\n';
+    } catch (const game::QueuedDrawTooLarge& draw) {
+        err << "line " << draw.tag << ": random value " << draw.value << " is not below " << draw.bound
+            << ", the bound of the draw that took it\n";
+    }
+    return 2;
+}
+
 } // namespace
 
 std::string quoteWord(std::string_view word) { return "'" + shown(word) + "'"; }
@@ -530,16 +654,43 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
 {
     // The game is built inside the try: a bad random value can surface from
     // any handler, the ones run at start-up too.
-    try {
-        Interpreter interpreter(out, err, hooks);
-        return interpreter.run(in);
-    } catch (const ScriptError& error) {
-        err << "line " << error.line << ": " << error.what() << '\n';
-    } catch (const game::QueuedDrawTooLarge& draw) {
-        err << "line " << draw.tag << ": random value " << draw.value << " is not below " << draw.bound
-            << ", the bound of the draw that took it\n";
-    }
-    return 2;
+    return reportingErrors(err, [&] {
+        game::HeadlessGame game(1, hooks.textWidth);
+        return Interpreter(out, err, hooks, {game.clock, game.random, game.form, game.terminated}).run(in);
+    });
+}
+
+int runScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptHooks& hooks,
+              ScriptGame game)
+{
+    return reportingErrors(err, [&] { return Interpreter(out, err, hooks, game).run(in); });
+}
+
+std::string stateExpectations(game::TForm1& form)
+{
+    // Only the form is read: the clock and the draws are not its state.
+    scene::VirtualClock clock;
+    game::QueuedRandom random([] { return 0; });
+    const bool running = false;
+    std::ostringstream unused;
+    const ScriptHooks none;
+    return Interpreter(unused, unused, none, {clock, random, form, running}).stateExpectations();
+}
+
+std::string recordedTimeComment(std::int64_t ms) { return "# at " + std::to_string(ms) + " ms"; }
+
+std::optional<std::int64_t> recordedTime(std::string_view comment)
+{
+    std::istringstream words{std::string(comment)};
+    std::string hash, at, number, unit, more;
+    if (!(words >> hash >> at >> number >> unit) || words >> more || hash != "#" || at != "at" ||
+        unit != "ms")
+        return std::nullopt;
+    std::int64_t ms = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), ms);
+    if (error != std::errc{} || end != number.data() + number.size() || ms < 0)
+        return std::nullopt;
+    return ms;
 }
 
 } // namespace tools

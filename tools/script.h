@@ -1,9 +1,12 @@
 #pragma once
 
+#include "game/headless_game.h"
 #include "game/suslik.h"
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,21 @@ struct ScriptHooks {
     // Stops a run after this many timer ticks in all (0: no limit); the run
     // then fails as a bad script would. For fuzzing.
     long long tickBudget = 0;
+    // Paces a run that is watched: called with a moment of the script, in
+    // milliseconds, before the run goes past it. The moments are a
+    // recording's times (its `# at MS ms` comments), the virtual time of each
+    // timer tick before it is delivered, and the virtual time after each
+    // line. Null: the run goes as fast as it can.
+    std::function<void(std::int64_t ms)> pace;
+};
+
+// A game for a script to run against: Form1 with its timers on a virtual
+// clock, its random draws queued ahead, and a flag that exit1 sets.
+struct ScriptGame {
+    scene::VirtualClock& clock;
+    game::QueuedRandom& random;
+    game::TForm1& form;
+    const bool& terminated;
 };
 
 // The most timer ticks one command may deliver: a command that would deliver
@@ -35,5 +53,25 @@ std::string quoteWord(std::string_view word);
 // Returns the exit code: 0 for a run to its end (or to exit1), 1 for a
 // failed `expect`, 2 for a bad script.
 int runScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptHooks& hooks = {});
+
+// The same, against a game made elsewhere (a window's, for a replay to
+// watch). `hooks.textWidth` is not used: the game measures its own captions.
+int runScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptHooks& hooks,
+              ScriptGame game);
+
+// The whole state of the form as `expect` lines for the driver, one line an
+// object: every private field; the form's Left, Top, Width, Height, Color
+// and Caption; every layout control's Left, Top, Width, Height and Visible,
+// and its Picture, Caption or Pen and Brush; every menu item's Caption and
+// Enabled; every timer's Enabled and Interval; the Left, Top and Visible of
+// every susliks, holes and trophies entry, and the Picture of every suslik
+// and trophy.
+std::string stateExpectations(game::TForm1& form);
+
+// The comment a recording writes before what happened `ms` milliseconds
+// after it began: `# at MS ms`.
+std::string recordedTimeComment(std::int64_t ms);
+// The time in such a comment, split into words; nothing for other comments.
+std::optional<std::int64_t> recordedTime(std::string_view comment);
 
 } // namespace tools
