@@ -7,6 +7,7 @@
 #include "scene/random.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace app {
@@ -17,8 +18,12 @@ namespace app {
 class DesktopGame {
 public:
     // `seed` starts the random source; `random`, if given, is used instead of
-    // it (a benchmark's fixed draws).
+    // it (a benchmark's fixed draws, a recorder's).
     explicit DesktopGame(std::uint64_t seed = std::random_device{}(), scene::Random* random = nullptr);
+    // The game in the window, on other timers and draws (a script's virtual
+    // clock and queued values, for a replay to watch); exit1 calls `onExit`
+    // instead of ending the event loop.
+    DesktopGame(scene::TimerService& timers, scene::Random& random, std::function<void()> onExit);
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
@@ -30,9 +35,13 @@ public:
     bool hasEnded() const { return ended_; }
 
 private:
+    DesktopGame(scene::TimerService* timers, scene::Random* random, std::uint64_t seed,
+                std::function<void()> onExit);
+
     desktop::QtTimerService timers_;
     scene::ClockRandom random_;
     bool ended_ = false;
+    std::function<void()> onExit_;
     scene::Platform platform_;
     desktop::PictureStore pictures_;
     game::TForm1 form1_;

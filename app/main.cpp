@@ -1,4 +1,5 @@
-#include "app/desktop_game.h"
+#include "app/launch.h"
+#include "app/options.h"
 #include "desktop/display.h"
 #include "desktop/high_dpi.h"
 
@@ -8,6 +9,9 @@
 
 int main(int argc, char* argv[])
 {
+    app::Options options = app::parseOptions(argc, argv);
+    if (options.exitCode)
+        return *options.exitCode;
     if (const auto problem = desktop::displayProblem(argc, argv)) {
         std::fputs(problem->c_str(), stderr);
         return 1;
@@ -16,7 +20,5 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(SUSLIK_APP_ID));
 
-    app::DesktopGame game;
-    game.window().show();
-    return app.exec();
+    return app::launch(options);
 }

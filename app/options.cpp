@@ -1,0 +1,143 @@
+#include "app/options.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <string_view>
+
+namespace app {
+namespace {
+
+// Qt's own options, which QApplication takes from the command line itself.
+struct QtOption {
+    std::string_view name;
+    std::string_view value; // empty: a flag
+};
+
+constexpr QtOption qtOptions[] = {
+    {"platform", "platformName[:options]"},
+    {"platformpluginpath", "path"},
+    {"platformtheme", "theme"},
+    {"plugin", "plugin"},
+    {"qwindowgeometry", "geometry"},
+    {"geometry", "geometry"},
+    {"qwindowicon", "icon"},
+    {"qwindowtitle", "title"},
+    {"reverse", ""},
+    {"session", "session"},
+    {"display", "display"},
+    {"name", "name"},
+    {"style", "style"},
+    {"stylesheet", "stylesheet"},
+    {"widgetcount", ""},
+    {"qmljsdebugger", "value"},
+};
+
+QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+// One line on standard error, and the code of a mistake.
+int mistake(const QString& message)
+{
+    print(stderr, QStringLiteral("suslik: %1\n").arg(message));
+    return 2;
+}
+
+} // namespace
+
+Options parseOptions(int argc, const char* const argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString program = argc > 0 ? QFileInfo(arguments.front()).fileName() : QStringLiteral("suslik");
+
+    QCommandLineParser parser;
+    // Qt's options are words after one dash: -platform, -style.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Shoot the susliks before they reach the bottom of the field."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("Play as usual and write the game to FILE as a script for "
+                                                   "suslik-script, which replays it and checks it."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption replay(
+        QStringLiteral("replay"),
+        QStringLiteral("Play the script in FILE in the window at the speed it was "
+                       "recorded; only Alt+X is taken from the keyboard."),
+        QStringLiteral("FILE"));
+    parser.addOption(record);
+    parser.addOption(replay);
+    QString qtHelp;
+    for (const QtOption& qt : qtOptions) {
+        QCommandLineOption option(fromView(qt.name));
+        if (!qt.value.empty())
+            option.setValueName(fromView(qt.value));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+        qtHelp += QStringLiteral("  -%1%2\n")
+                      .arg(fromView(qt.name),
+                           qt.value.empty() ? QString() : QStringLiteral(" <%1>").arg(fromView(qt.value)));
+    }
+
+    Options options;
+    if (!parser.parse(arguments)) {
+        options.exitCode = mistake(QStringLiteral("%1 See %2 --help.").arg(parser.errorText(), program));
+        return options;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        QString text = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+        if (parser.isSet(QStringLiteral("help-all")))
+            text += QStringLiteral("\nQt's options, passed on to Qt:\n") + qtHelp;
+        print(stdout, text);
+        options.exitCode = 0;
+        return options;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, QStringLiteral("suslik %1\n").arg(QStringLiteral(SUSLIK_VERSION)));
+        options.exitCode = 0;
+        return options;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        options.exitCode = mistake(QStringLiteral("unexpected argument '%1'. See %2 --help.")
+                                       .arg(parser.positionalArguments().front(), program));
+        return options;
+    }
+    if (parser.isSet(record) && parser.isSet(replay)) {
+        options.exitCode = mistake(QStringLiteral("--record and --replay cannot be used together."));
+        return options;
+    }
+    if (parser.isSet(replay)) {
+        const QString path = parser.value(replay);
+        QFile file(path);
+        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+            options.exitCode =
+                mistake(QStringLiteral("cannot read %1: %2.")
+                            .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                               : file.errorString()));
+            return options;
+        }
+        options.replay = file.readAll();
+    }
+    if (parser.isSet(record)) {
+        const QString path = parser.value(record);
+        auto file = std::make_unique<QFile>(path);
+        if (QFileInfo(path).isDir() ||
+            !file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            options.exitCode =
+                mistake(QStringLiteral("cannot write %1: %2.")
+                            .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                               : file->errorString()));
+            return options;
+        }
+        options.record = std::move(file);
+    }
+    return options;
+}
+
+} // namespace app

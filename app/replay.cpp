@@ -1,0 +1,112 @@
+#include "app/replay.h"
+
+#include "desktop/scene_painter.h"
+#include "tools/script.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QShortcutEvent>
+#include <QTimer>
+
+#include <iostream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+// Keeps the player's input from the game during a replay: every key but the
+// one of exit1 and every mouse click. Closing the window stops the replay.
+class InputGuard final : public QObject {
+public:
+    InputGuard(QWidget& window, QKeySequence exitKey, std::function<void()> onClose)
+        : window_(window), exitKey_(std::move(exitKey)), onClose_(std::move(onClose))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputGuard() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut: return static_cast<QShortcutEvent*>(event)->key() != exitKey_;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) != exitKey_;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return true;
+        case QEvent::Close:
+            if (watched == &window_)
+                onClose_();
+            return false;
+        default: return false;
+        }
+    }
+
+    QWidget& window_;
+    QKeySequence exitKey_;
+    std::function<void()> onClose_;
+};
+
+} // namespace
+
+WindowReplay::WindowReplay()
+    : random_([this] { return clock_.nowMs(); }), game_(clock_, random_, [this] { stop(); })
+{
+}
+
+void WindowReplay::stop()
+{
+    stopped_ = true;
+    if (waiting_)
+        waiting_->quit();
+}
+
+void WindowReplay::waitUntil(std::int64_t ms)
+{
+    const std::int64_t wait = ms - sinceStart_.elapsed();
+    if (wait <= 0) {
+        // Behind the script: still paint and listen for Alt+X on the way.
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    waiting_ = &loop;
+    loop.exec();
+    waiting_ = nullptr;
+}
+
+int WindowReplay::run(std::istream& script, std::ostream& out, std::ostream& err)
+{
+    desktop::FormWindow& window = game_.window();
+    const QAction* exit = window.actionFor(*game_.form().exit1);
+    const InputGuard guard(window, exit->shortcut(), [this] { stop(); });
+    window.show();
+
+    tools::ScriptHooks hooks;
+    hooks.png = [this](const game::TForm1& form, const std::string& path) -> std::string {
+        const QImage image = desktop::renderScene(form, game_.pictures(), desktop::nominalClientSize(form));
+        if (!image.save(QString::fromStdString(path), "PNG"))
+            return "cannot write " + path;
+        return {};
+    };
+    hooks.pace = [this](std::int64_t ms) { waitUntil(ms); };
+    sinceStart_.start();
+    const int code = tools::runScript(script, out, err, hooks, {clock_, random_, game_.form(), stopped_});
+    // Let the last moment reach the screen.
+    QCoreApplication::processEvents();
+    return code;
+}
+
+int replayInWindow(const QByteArray& script)
+{
+    WindowReplay replay;
+    std::istringstream in(script.toStdString());
+    return replay.run(in, std::cout, std::cerr);
+}
+
+} // namespace app
