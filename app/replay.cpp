@@ -20,8 +20,8 @@ namespace {
 // one of exit1 and every mouse click. Closing the window stops the replay.
 class InputGuard final : public QObject {
 public:
-    InputGuard(QWidget& window, QKeySequence exitKey, std::function<void()> onClose)
-        : window_(window), exitKey_(std::move(exitKey)), onClose_(std::move(onClose))
+    InputGuard(QWidget& window, const QKeySequence& exitKey, std::function<void()> onClose)
+        : window_(window), exitKey_(exitKey), onClose_(std::move(onClose))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }

@@ -35,9 +35,9 @@ namespace {
 
 struct HandlerLog final : scene::HandlerObserver {
     std::vector<std::string> events;
-    void clicking(scene::MenuItem& item) override { events.push_back("click " + item.Name()); }
-    void ticking(scene::Timer& timer) override { events.push_back("tick " + timer.Name()); }
-    void handled() override { events.push_back("handled"); }
+    void clicking(scene::MenuItem& item) override { events.emplace_back("click " + item.Name()); }
+    void ticking(scene::Timer& timer) override { events.emplace_back("tick " + timer.Name()); }
+    void handled() override { events.emplace_back("handled"); }
 };
 
 TEST(HandlerObserver, IsToldAroundEveryHandlerThatRunsAndNothingElse)
