@@ -269,6 +269,35 @@ TEST_F(RecordedGame, ReplayedInTheWindowEndsInTheSameState)
     EXPECT_TRUE(replay.game().hasEnded()) << "it ends at the recorded exit1";
 }
 
+// A game left by closing its window, not by exit1, ends with its state too.
+TEST(ClosedRecording, EndsWithTheStateAndReplays)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("closed.script");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    PlannedDraws draws;
+    app::Recorder recorder(file, draws);
+    app::DesktopGame suslik(0, &recorder);
+    recorder.record(suslik.form());
+    suslik.window().show();
+    suslik.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&suslik.window()));
+    QTest::keyClick(&suslik.window(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(&suslik.window(), Qt::Key_L);
+    suslik.window().close();
+    recorder.finish(); // as the game does once its event loop ends
+    file.close();
+
+    const QByteArray script = readAll(path);
+    EXPECT_TRUE(script.contains("\nrandom 368 248\npress suslik1\n"));
+    EXPECT_TRUE(script.endsWith("\nexpect holes[0].Left=248 holes[0].Top=400 holes[0].Visible=true\n"))
+        << script.right(200).toStdString();
+    EXPECT_FALSE(script.contains("exit1\n"));
+    const Finished replay = runDriver(path);
+    EXPECT_EQ(replay.code, 0) << replay.err.toStdString();
+}
+
 // ---- A recording cut off -----------------------------------------------------
 
 TEST(CutRecording, AGameKilledMidwayReplaysUpToItsLastLine)
@@ -414,11 +443,12 @@ TEST_P(WatchFailing, StopsAsTheDriverStops)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WatchFailing,
-    testing::Values(FailingScript{"a failed expect",
-                                  "press suslik1\nprint suslikCount\nexpect suslikCount=2\n", 1},
-                    FailingScript{"an unknown command", "advance 100\nreload\n", 2},
-                    FailingScript{"a random value too large", "random 400\npress suslik1\n", 2},
-                    FailingScript{"a disabled timer fired", "fire Timer1\n", 2}),
+    testing::Values(
+        FailingScript{"a failed expect, after draws from the same generator",
+                      "press suslik1\nprint susliks[0].Top susliks[0].Left\nexpect suslikCount=2\n", 1},
+        FailingScript{"an unknown command", "advance 100\nreload\n", 2},
+        FailingScript{"a random value too large", "random 400\npress suslik1\n", 2},
+        FailingScript{"a disabled timer fired", "fire Timer1\n", 2}),
     [](const testing::TestParamInfo<FailingScript>& info) { return testName(info.param.behaviour); });
 
 // ---- The command line ------------------------------------------------------
