@@ -1,0 +1,55 @@
+# The browser build, with Debian's emscripten (preset `web`, build-web/):
+#   site/                  the game as a static web site: index.html, index.js,
+#                          index.wasm and pictures/*.png
+#   suslik-script.js       the script driver as WebAssembly, for Node
+# No Qt here: the web front end draws with the page's canvas.
+
+# The script driver stops a bad run with an exception, also from inside the
+# rules' handlers: everything is built to unwind.
+foreach(library IN ITEMS suslik_scene suslik_game suslik_script)
+    target_compile_options(${library} PUBLIC -fexceptions)
+endforeach()
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The web front end, on the scene alone.
+add_library(suslik_web STATIC web/browser_timer_service.cpp web/canvas.cpp web/canvas_painter.cpp
+    web/web_game.cpp web/web_page.cpp)
+target_link_libraries(suslik_web PUBLIC suslik_scene)
+
+set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
+set(SUSLIK_WEB_LINK_OPTIONS
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+    # The HTML minifier of Debian's emscripten 3.1.6 fails at every level; the page is small anyway.
+    -sMINIFY_HTML=0
+    --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)
+
+# The site: the page, its code and the pictures beside it.
+add_executable(suslik_site app/web_main.cpp)
+target_link_libraries(suslik_site PRIVATE suslik_web suslik_game)
+target_link_options(suslik_site PRIVATE ${SUSLIK_WEB_LINK_OPTIONS})
+set_target_properties(suslik_site PROPERTIES OUTPUT_NAME index SUFFIX .html
+    RUNTIME_OUTPUT_DIRECTORY ${SUSLIK_SITE}
+    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/web/page.js")
+file(GLOB SUSLIK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
+add_custom_command(TARGET suslik_site POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SUSLIK_SITE}/pictures
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SUSLIK_PICTURES} ${SUSLIK_SITE}/pictures/
+    COMMENT "Copying the pictures into the site")
+
+# The script driver under Node: one file, reading the host's files.
+add_executable(suslik-script tools/suslik_script_wasm_main.cpp)
+target_link_libraries(suslik-script PRIVATE suslik_script)
+target_link_options(suslik-script PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXIT_RUNTIME=1)
+
+if(SUSLIK_BUILD_BENCH)
+    add_subdirectory(bench/web)
+endif()
+
+if(SUSLIK_BUILD_TESTS)
+    include(CTest)
+    if(BUILD_TESTING)
+        add_subdirectory(tests/web)
+    endif()
+endif()

@@ -1,0 +1,109 @@
+#include "web/browser_timer_service.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+
+namespace web {
+
+double nextDue(double due, double now, int interval)
+{
+    const double next = due + interval;
+    return next > now ? next : now + interval;
+}
+
+BrowserTimerService::~BrowserTimerService() { shutDown(); }
+
+BrowserTimerService::Entry& BrowserTimerService::entry(scene::Timer& timer)
+{
+    auto& slot = entries_[&timer];
+    if (!slot)
+        slot = std::make_unique<Entry>(Entry{this, &timer, 0, 0, {}});
+    return *slot;
+}
+
+void BrowserTimerService::add(scene::Timer& timer) { entry(timer); }
+
+void BrowserTimerService::start(scene::Timer& timer)
+{
+    Entry& e = entry(timer);
+    cancel(e);
+    if (shutDown_)
+        return;
+    const double now = emscripten_get_now();
+    e.history.startedAt = now;
+    e.due = now + timer.Interval();
+    schedule(e, now);
+}
+
+void BrowserTimerService::stop(scene::Timer& timer)
+{
+    const auto found = entries_.find(&timer);
+    if (found == entries_.end())
+        return;
+    Entry& e = *found->second;
+    if (e.handle != 0)
+        e.history.stoppedAt = emscripten_get_now();
+    cancel(e);
+}
+
+void BrowserTimerService::remove(scene::Timer& timer)
+{
+    stop(timer);
+    entries_.erase(&timer);
+}
+
+std::int64_t BrowserTimerService::nowMs() const { return static_cast<std::int64_t>(emscripten_get_now()); }
+
+void BrowserTimerService::shutDown()
+{
+    shutDown_ = true;
+    for (auto& [timer, e] : entries_)
+        cancel(*e);
+}
+
+BrowserTimerService::History BrowserTimerService::history(const scene::Timer& timer) const
+{
+    const auto found = entries_.find(&timer);
+    return found == entries_.end() ? History{} : found->second->history;
+}
+
+void BrowserTimerService::schedule(Entry& e, double now)
+{
+    e.handle = emscripten_set_timeout(&BrowserTimerService::onTimeout, std::max(0.0, e.due - now), &e);
+}
+
+void BrowserTimerService::cancel(Entry& e)
+{
+    if (e.handle != 0)
+        emscripten_clear_timeout(e.handle);
+    e.handle = 0;
+}
+
+void BrowserTimerService::onTimeout(void* data)
+{
+    Entry& e = *static_cast<Entry*>(data);
+    e.handle = 0;
+    e.service->deliver(e);
+}
+
+void BrowserTimerService::deliver(Entry& e)
+{
+    if (shutDown_)
+        return;
+    const double now = emscripten_get_now();
+    if (now < e.due) {
+        // The browser woke us a little early: wait for the due time.
+        schedule(e, now);
+        return;
+    }
+    e.due = nextDue(e.due, now, e.timer->Interval());
+    // Wait for the next tick before the handler runs, as a platform timer
+    // does: a handler that stops or restarts its timer replaces this.
+    schedule(e, now);
+    ++e.history.ticks;
+    e.timer->fire();
+}
+
+} // namespace web

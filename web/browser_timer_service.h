@@ -1,0 +1,64 @@
+#pragma once
+
+#include "scene/timer.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace web {
+
+// The moment of a timer's next tick after one due at `due` was delivered at
+// `now`: one period on, or, when that too has passed (a background tab, a
+// long handler), one period from now. A late timer delivers one late tick
+// and goes on; it never bursts to catch up.
+double nextDue(double due, double now, int interval);
+
+// Runs the scene's timers on the browser's clock: each on its own due time,
+// through setTimeout, measured with performance.now().
+class BrowserTimerService final : public scene::TimerService {
+public:
+    BrowserTimerService() = default;
+    BrowserTimerService(const BrowserTimerService&) = delete;
+    BrowserTimerService& operator=(const BrowserTimerService&) = delete;
+    ~BrowserTimerService() override;
+
+    void add(scene::Timer& timer) override;
+    void start(scene::Timer& timer) override;
+    void stop(scene::Timer& timer) override;
+    void remove(scene::Timer& timer) override;
+    std::int64_t nowMs() const override;
+
+    // Stops every timer for good: no tick is delivered after this.
+    void shutDown();
+
+    // When the timer was last started and last stopped, in milliseconds on
+    // the browser's clock (-1: never), and its ticks delivered so far.
+    struct History {
+        double startedAt = -1;
+        double stoppedAt = -1;
+        std::uint64_t ticks = 0;
+    };
+    History history(const scene::Timer& timer) const;
+
+private:
+    struct Entry {
+        BrowserTimerService* service;
+        scene::Timer* timer;
+        double due = 0;
+        // The pending setTimeout; 0 when none.
+        long handle = 0;
+        History history;
+    };
+
+    Entry& entry(scene::Timer& timer);
+    void schedule(Entry& entry, double now);
+    void cancel(Entry& entry);
+    static void onTimeout(void* data);
+    void deliver(Entry& entry);
+
+    std::unordered_map<const scene::Timer*, std::unique_ptr<Entry>> entries_;
+    bool shutDown_ = false;
+};
+
+} // namespace web

@@ -1,0 +1,148 @@
+#include "web/canvas_painter.h"
+
+#include "web/canvas.h"
+
+#include <algorithm>
+
+namespace web {
+
+namespace {
+
+// The squares of a grid over an area, each marked once covered.
+class CoverageGrid {
+public:
+    CoverageGrid(const scene::Rect& area, int cell)
+        : area_(area), cell_(cell), columns_((area.width + cell - 1) / cell),
+          rows_((area.height + cell - 1) / cell), covered_(std::size_t(columns_) * std::size_t(rows_), false)
+    {
+    }
+
+    // Whether every square that `rect` (inside the area) touches is covered.
+    bool hides(const scene::Rect& rect) const
+    {
+        const Span xs = touched(rect.left - area_.left, rect.width, columns_);
+        const Span ys = touched(rect.top - area_.top, rect.height, rows_);
+        for (int y = ys.first; y <= ys.last; ++y)
+            for (int x = xs.first; x <= xs.last; ++x)
+                if (!covered_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)])
+                    return false;
+        return true;
+    }
+
+    // Marks the squares that `rect` (inside the area) covers completely.
+    void cover(const scene::Rect& rect)
+    {
+        const Span xs = inside(rect.left - area_.left, rect.width, area_.width);
+        const Span ys = inside(rect.top - area_.top, rect.height, area_.height);
+        for (int y = ys.first; y <= ys.last; ++y)
+            for (int x = xs.first; x <= xs.last; ++x)
+                covered_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)] = true;
+    }
+
+private:
+    struct Span {
+        int first;
+        int last;
+    };
+
+    // Squares that the pixels [start, start + length) touch.
+    Span touched(int start, int length, int count) const
+    {
+        return {start / cell_, std::min(count - 1, (start + length - 1) / cell_)};
+    }
+
+    // Squares lying wholly in [start, start + length); the last square of
+    // the area ends at the area's edge.
+    Span inside(int start, int length, int extent) const
+    {
+        const int end = start + length;
+        const int first = (start + cell_ - 1) / cell_;
+        int last = end / cell_ - 1;
+        if (end == extent)
+            last = (extent - 1) / cell_;
+        return {first, last};
+    }
+
+    scene::Rect area_;
+    int cell_;
+    int columns_;
+    int rows_;
+    std::vector<bool> covered_;
+};
+
+int colorValue(scene::Color color)
+{
+    if (color.isBtnFace())
+        return canvas::buttonFace;
+    return (color.red() << 16) | (color.green() << 8) | color.blue();
+}
+
+} // namespace
+
+std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, const scene::Rect& area, int cell)
+{
+    std::vector<const scene::Control*> shown;
+    if (area.isEmpty())
+        return shown;
+    CoverageGrid grid(area, cell);
+    const auto& order = form.drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const scene::Control* control = *it;
+        if (!control->Visible())
+            continue;
+        const scene::Rect part = control->paintedRect().intersected(area);
+        if (part.isEmpty() || grid.hides(part))
+            continue;
+        shown.push_back(control);
+        grid.cover(part);
+    }
+    std::reverse(shown.begin(), shown.end());
+    return shown;
+}
+
+void CanvasPainter::paint(const scene::Rect& area) const
+{
+    if (area.isEmpty())
+        return;
+    const int background = colorValue(form_.color());
+    canvas::beginArea(area.left, area.top, area.width, area.height, background);
+    for (const scene::Control* control : controlsToPaint(form_, area)) {
+        const scene::Rect painted = control->paintedRect();
+        switch (control->kind()) {
+        case scene::ControlKind::Image: {
+            const auto& image = static_cast<const scene::Image&>(*control);
+            canvas::picture(image.Picture().info()->key, painted.left, painted.top, painted.width,
+                            painted.height);
+            break;
+        }
+        case scene::ControlKind::Shape: {
+            const auto& shape = static_cast<const scene::Shape&>(*control);
+            canvas::shape(painted.left, painted.top, painted.width, painted.height, colorValue(shape.Pen()),
+                          colorValue(shape.Brush()));
+            break;
+        }
+        case scene::ControlKind::Label: {
+            const auto& label = static_cast<const scene::Label&>(*control);
+            canvas::label(painted.left, painted.top, painted.width, painted.height, label.Caption(),
+                          background);
+            break;
+        }
+        }
+    }
+    canvas::endArea();
+}
+
+void CanvasPainter::paintDirty(scene::Form& form) const
+{
+    const scene::DirtyRegion& dirty = form.dirty();
+    if (dirty.coversAll()) {
+        const canvas::Size size = canvas::clientSize();
+        paint({0, 0, size.width, size.height});
+    } else {
+        for (const scene::Rect& rect : dirty.rects())
+            paint(rect.intersected({0, 0, canvas::clientSize().width, canvas::clientSize().height}));
+    }
+    form.clearDirty();
+}
+
+} // namespace web

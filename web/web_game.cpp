@@ -1,0 +1,159 @@
+#include "web/web_game.h"
+
+#include "web/browser_timer_service.h"
+#include "web/canvas.h"
+#include "web/web_page.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <random>
+#include <string>
+
+namespace web {
+
+namespace {
+
+// clang-format off
+EM_JS(void, js_game_ended, (), { Module.suslikPage.gameEnded(); });
+// clang-format on
+
+class WebGame {
+public:
+    WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures)
+        : random_([this] { return timers_.nowMs(); }, std::random_device{}()), platform_{timers_, random_,
+                                                                                         canvas::textWidth,
+                                                                                         [this] {
+                                                                                             terminate();
+                                                                                         }},
+          form_(makeForm(platform_)), page_(*form_, pictures)
+    {
+    }
+
+    WebPage* page() { return ending_ ? nullptr : &page_; }
+    const scene::Form& form() const { return *form_; }
+    const BrowserTimerService& timers() const { return timers_; }
+
+private:
+    void terminate();
+
+    BrowserTimerService timers_;
+    scene::ClockRandom random_;
+    scene::Platform platform_;
+    std::unique_ptr<scene::Form> form_;
+    WebPage page_;
+    bool ending_ = false;
+};
+
+// The game of this page, from main() until exit1.
+std::unique_ptr<WebGame> running;
+
+void release(void*)
+{
+    running.reset();
+    js_game_ended();
+}
+
+void WebGame::terminate()
+{
+    if (ending_)
+        return;
+    // As a process that is asked to quit: nothing more runs from now, and
+    // everything is released once the running handler has returned.
+    ending_ = true;
+    timers_.shutDown();
+    emscripten_set_timeout(release, 0, nullptr);
+}
+
+std::string boolText(bool value) { return value ? "true" : "false"; }
+
+// One property of the scene, as text: NAME.PROPERTY for a control or a timer
+// ("Image1.Left", "Timer1.Enabled"), or Form1's own; empty if unknown.
+std::string probe(const WebGame& game, const std::string& name, const std::string& property)
+{
+    const scene::Form& form = game.form();
+    if (name == "Form1") {
+        if (property == "Width")
+            return std::to_string(form.Width());
+        if (property == "Height")
+            return std::to_string(form.Height());
+        if (property == "Controls")
+            return std::to_string(form.drawOrder().size());
+        return {};
+    }
+    if (const scene::Control* control = form.findControl(name)) {
+        if (property == "Left")
+            return std::to_string(control->Left());
+        if (property == "Top")
+            return std::to_string(control->Top());
+        if (property == "Visible")
+            return boolText(control->Visible());
+        if (property == "Picture" && control->kind() == scene::ControlKind::Image)
+            return std::string(static_cast<const scene::Image&>(*control).Picture().id());
+        if (property == "Caption" && control->kind() == scene::ControlKind::Label)
+            return static_cast<const scene::Label&>(*control).Caption();
+        return {};
+    }
+    if (const scene::Timer* timer = form.findTimer(name)) {
+        const BrowserTimerService::History history = game.timers().history(*timer);
+        if (property == "Enabled")
+            return boolText(timer->Enabled());
+        if (property == "Interval")
+            return std::to_string(timer->Interval());
+        if (property == "StartedAt")
+            return std::to_string(history.startedAt);
+        if (property == "StoppedAt")
+            return std::to_string(history.stoppedAt);
+        if (property == "Ticks")
+            return std::to_string(history.ticks);
+    }
+    return {};
+}
+
+// The text handed to page.js by the last probe.
+std::string probed;
+
+} // namespace
+
+void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures)
+{
+    running = std::make_unique<WebGame>(makeForm, pictures);
+}
+
+} // namespace web
+
+// The page's way in (page.js calls these).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int suslik_key(int code)
+{
+    web::WebPage* page = web::running ? web::running->page() : nullptr;
+    return page && page->key(code) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void suslik_menu_click(int id)
+{
+    if (web::WebPage* page = web::running ? web::running->page() : nullptr)
+        page->menuClick(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void suslik_pictures_loaded()
+{
+    if (web::WebPage* page = web::running ? web::running->page() : nullptr)
+        page->picturesLoaded();
+}
+
+EMSCRIPTEN_KEEPALIVE void suslik_repaint_all()
+{
+    if (web::WebPage* page = web::running ? web::running->page() : nullptr)
+        page->repaintAll();
+}
+
+// For tests and for looking at a running game from the browser's console.
+EMSCRIPTEN_KEEPALIVE const char* suslik_probe(const char* name, const char* property)
+{
+    web::probed = web::running ? web::probe(*web::running, name, property) : std::string{};
+    return web::probed.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "scene/bitmap.h"
+#include "scene/form.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace web {
+
+// Makes the game's form on the platform the page gives it.
+using FormMaker = std::function<std::unique_ptr<scene::Form>(scene::Platform&)>;
+
+// Starts the game in the page: the browser's clock for the timers, a random
+// source seeded from the browser, the form made by `makeForm`, and the page
+// around it showing `pictures` (their files are pictures/<id>.png beside the
+// page). The game runs until its form asks to terminate (exit1): then every
+// timer stops, the form and all its controls are released once the running
+// handler returns, and the page says that the game has ended.
+void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures);
+
+} // namespace web

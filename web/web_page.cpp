@@ -1,0 +1,139 @@
+#include "web/web_page.h"
+
+#include "web/canvas.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+namespace {
+
+// clang-format off
+EM_JS(void, js_set_caption, (const char* caption), { Module.suslikPage.setCaption(UTF8ToString(caption)); });
+EM_JS(void, js_set_size, (int width, int height), { Module.suslikPage.setSize(width, height); });
+EM_JS(void, js_add_menu, (int id, const char* caption, int enabled, int command), {
+    Module.suslikPage.addMenu(id, UTF8ToString(caption), !!enabled, !!command);
+});
+EM_JS(void, js_add_item, (int menu, int id, const char* caption, const char* shortCut, int enabled), {
+    Module.suslikPage.addItem(menu, id, UTF8ToString(caption), UTF8ToString(shortCut), !!enabled);
+});
+EM_JS(void, js_set_enabled, (int id, int enabled), { Module.suslikPage.setEnabled(id, !!enabled); });
+EM_JS(void, js_add_picture, (int key, const char* id), { Module.suslikPage.addPicture(key, UTF8ToString(id)); });
+EM_JS(void, js_load_pictures, (), { Module.suslikPage.loadPictures(); });
+EM_JS(void, js_frame_painted, (), { Module.suslikPage.framePainted(); });
+// clang-format on
+
+} // namespace
+
+namespace web {
+
+std::string shortCutText(scene::ShortCut shortCut)
+{
+    if (shortCut.code == 0)
+        return {};
+    std::string text = shortCut.withAlt() ? "Alt+" : "";
+    text += shortCut.key();
+    return text;
+}
+
+WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures)
+    : form_(form), painter_(form)
+{
+    js_set_caption(form.Caption().c_str());
+    buildMenu();
+    js_set_size(form.Width(), form.Height());
+    for (const scene::PictureInfo& picture : pictures)
+        js_add_picture(picture.key, std::string(picture.id).c_str());
+    form_.setObserver(this);
+    form_.clearDirty(); // the first frame paints everything
+    js_load_pictures();
+}
+
+WebPage::~WebPage()
+{
+    form_.setObserver(nullptr);
+    if (frameRequest_ != 0)
+        emscripten_cancel_animation_frame(frameRequest_);
+}
+
+int WebPage::addItem(scene::MenuItem& item)
+{
+    const int id = static_cast<int>(items_.size());
+    items_.push_back(&item);
+    ids_[&item] = id;
+    return id;
+}
+
+void WebPage::buildMenu()
+{
+    for (scene::MenuItem* top : form_.menuBar()) {
+        const int menu = addItem(*top);
+        // With no items of its own it is a command on the bar itself.
+        js_add_menu(menu, top->Caption().c_str(), top->Enabled(), top->items().empty());
+        for (scene::MenuItem* item : top->items())
+            js_add_item(menu, addItem(*item), item->Caption().c_str(), shortCutText(item->shortCut()).c_str(),
+                        item->Enabled());
+    }
+}
+
+void WebPage::menuClick(int id)
+{
+    if (id >= 0 && std::size_t(id) < items_.size())
+        items_[std::size_t(id)]->Click();
+}
+
+bool WebPage::key(int code)
+{
+    scene::MenuItem* item = form_.commandForKey(scene::ShortCut{code});
+    if (!item)
+        return false;
+    item->Click();
+    return true;
+}
+
+void WebPage::menuItemChanged(scene::MenuItem& item)
+{
+    if (const auto found = ids_.find(&item); found != ids_.end())
+        js_set_enabled(found->second, item.Enabled());
+}
+
+void WebPage::sizeChanged()
+{
+    js_set_size(form_.Width(), form_.Height());
+    repaintAll();
+}
+
+void WebPage::picturesLoaded()
+{
+    picturesReady_ = true;
+    repaintAll();
+}
+
+void WebPage::repaintAll()
+{
+    const canvas::Size size = canvas::clientSize();
+    form_.invalidate(scene::Rect{0, 0, size.width, size.height});
+    requestFrame();
+}
+
+void WebPage::sceneDirty() { requestFrame(); }
+
+void WebPage::requestFrame()
+{
+    if (frameRequest_ != 0 || !picturesReady_)
+        return;
+    frameRequest_ = emscripten_request_animation_frame(
+        [](double, void* page) -> EM_BOOL {
+            static_cast<WebPage*>(page)->paintFrame();
+            return EM_FALSE;
+        },
+        this);
+}
+
+void WebPage::paintFrame()
+{
+    frameRequest_ = 0;
+    painter_.paintDirty(form_);
+    js_frame_painted();
+}
+
+} // namespace web

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "scene/bitmap.h"
+#include "scene/form.h"
+#include "web/canvas_painter.h"
+
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace web {
+
+// The form as a window in the page: the caption bar, a menu bar built from
+// the form's menu, the canvas of the client area. The page follows the
+// form's outer size and its menu items' Enabled flags, and repaints what
+// changed on the browser's next animation frame. Keys and clicks on the
+// menu come in through `key` and `menuClick`.
+class WebPage final : private scene::FormObserver {
+public:
+    WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures);
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
+    ~WebPage() override;
+
+    // Runs the command of menu item `id` (as numbered for page.js), as a
+    // click does: nothing if it is disabled.
+    void menuClick(int id);
+    // A key with this shortcut code was pressed: runs its command. Returns
+    // whether the key is one of the game's, for the page to keep from the
+    // browser.
+    bool key(int code);
+    // The pictures are decoded: the first frame can be painted.
+    void picturesLoaded();
+    // The canvas was resized or rescaled: everything is painted again.
+    void repaintAll();
+
+    const scene::Form& form() const { return form_; }
+
+private:
+    void sceneDirty() override;
+    void sizeChanged() override;
+    void menuItemChanged(scene::MenuItem& item) override;
+
+    void buildMenu();
+    int addItem(scene::MenuItem& item);
+    void requestFrame();
+    void paintFrame();
+
+    scene::Form& form_;
+    CanvasPainter painter_;
+    std::vector<scene::MenuItem*> items_;
+    std::unordered_map<const scene::MenuItem*, int> ids_;
+    long frameRequest_ = 0;
+    bool picturesReady_ = false;
+};
+
+// A shortcut as the menu shows it: "K", "1", "Alt+X"; empty for none.
+std::string shortCutText(scene::ShortCut shortCut);
+
+} // namespace web
