@@ -67,7 +67,16 @@ export class Browser {
     if (sessionId)
       message.sessionId = sessionId;
     this.child.stdio[3].write(JSON.stringify(message) + '\0');
-    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject, method }));
+    return new Promise((resolve, reject) => {
+      // A browser that stops answering fails the test instead of hanging it.
+      const timer = setTimeout(() => reject(new Error(`${method}: no answer in 30 s`)), 30000);
+      timer.unref();
+      this.waiting.set(id, {
+        resolve: (value) => { clearTimeout(timer); resolve(value); },
+        reject: (error) => { clearTimeout(timer); reject(error); },
+        method,
+      });
+    });
   }
 
   // A command to the page.

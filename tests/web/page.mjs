@@ -1,0 +1,72 @@
+// What the browser tests share: the site served on 127.0.0.1, Chromium on
+// it, the native driver's pictures of the same moments.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+import { Browser } from './browser.mjs';
+import { crop, decodePng } from './png.mjs';
+
+const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const site = process.env.SUSLIK_SITE ?? join(source, 'build-web', 'site');
+const nativeDriver = process.env.SUSLIK_NATIVE_DRIVER ?? join(source, 'build', 'suslik-script');
+
+// The field in client coordinates.
+export const field = { x: 0, y: 32, width: 513, height: 513 };
+
+// The game in a fresh headless Chromium, painted and ready for keys.
+export async function openGame({ scale = 1, query = '' } = {}) {
+  const server = await serve(site);
+  const browser = await Browser.launch({ scale });
+  const url = `http://127.0.0.1:${server.address().port}/${query}`;
+  await browser.open(url);
+  await browser.until('document.documentElement.dataset.painted === "true"');
+  const game = {
+    browser, url,
+    probe: (name, property) => browser.evaluate(`Module.suslikPage.probe(${JSON.stringify(name)}, ${JSON.stringify(property)})`),
+    // The client area's place on the page, in CSS pixels.
+    client: () => browser.evaluate('(() => { const r = document.getElementById("client").getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; })()'),
+    // A rectangle of the client area as the screen shows it, one value a
+    // layout pixel (each checked to be an even block of device pixels).
+    async shot(rect) {
+      const client = await game.client();
+      await game.settle();
+      const png = await browser.screenshot({ x: client.x + rect.x, y: client.y + rect.y, width: rect.width, height: rect.height });
+      return crop(decodePng(png), { x: 0, y: 0, width: rect.width, height: rect.height }, scale);
+    },
+    // Waits two animation frames, so that every change is on the screen.
+    settle: () => browser.evaluate('new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))'),
+    // The centre of a menu bar title or a menu row with this caption.
+    menuPoint: (selector, caption) => browser.evaluate(`(() => {
+      const element = [...document.querySelectorAll(${JSON.stringify(selector)})]
+        .find((e) => e.textContent.replace(/\\s+/g, ' ').trim().startsWith(${JSON.stringify(caption)}));
+      const r = element.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    })()`),
+    async close() {
+      await browser.close();
+      server.close();
+    },
+  };
+  return game;
+}
+
+// The native driver's picture of the client area after `script`, cut to
+// `rect`.
+export function nativeShot(script, rect) {
+  const scratch = mkdtempSync(join(tmpdir(), 'suslik-native-'));
+  try {
+    const file = join(scratch, 'shot.png');
+    writeFileSync(join(scratch, 'shot.script'), `${script}\npng ${file}\n`);
+    const result = spawnSync(nativeDriver, [join(scratch, 'shot.script')], {
+      env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', XDG_RUNTIME_DIR: scratch },
+    });
+    if (result.status !== 0)
+      throw new Error(`native driver: ${result.stderr}`);
+    return crop(decodePng(readFileSync(file)), rect);
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,55 @@
+// Time in the browser: the timers run on the browser's clock, each on its
+// own due time. The Electrogun's 59 ticks of 10 ms take 590 ms (not 59
+// animation frames), and a timer held up delivers one late tick and goes
+// on, never a burst of catch-up ticks.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { openGame } from './page.mjs';
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+describe('timers in headless Chromium', () => {
+  test('the Electrogun flight lasts 590 ms, within 5 %', async () => {
+    const game = await openGame();
+    try {
+      await game.browser.key('6');
+      await game.browser.key('s');
+      await game.browser.until('Module.suslikPage.probe("Timer1", "Enabled") === "false"', 5000);
+      const started = Number(await game.probe('Timer1', 'StartedAt'));
+      const stopped = Number(await game.probe('Timer1', 'StoppedAt'));
+      const flight = stopped - started;
+      console.log(`Electrogun flight: ${flight.toFixed(1)} ms, ${await game.probe('Timer1', 'Ticks')} ticks`);
+      assert.equal(await game.probe('Timer1', 'Ticks'), '59');
+      assert.ok(Math.abs(flight - 590) <= 590 * 0.05, `flight of ${flight} ms`);
+    } finally {
+      await game.close();
+    }
+  });
+
+  test('a timer held up by a long task delivers one late tick, not a burst', async () => {
+    const game = await openGame();
+    try {
+      await game.browser.key('6');
+      await game.browser.key('s');
+      await sleep(100);
+      // The page is busy for 300 ms: some 30 ticks of 10 ms fall due.
+      const ticks = await game.browser.evaluate(`new Promise((done) => {
+        const before = Number(Module.suslikPage.probe('Timer1', 'Ticks'));
+        const end = performance.now() + 300;
+        while (performance.now() < end) {}
+        const atEnd = Number(Module.suslikPage.probe('Timer1', 'Ticks'));
+        setTimeout(() => done({ before, atEnd, after: Number(Module.suslikPage.probe('Timer1', 'Ticks')) }), 35);
+      })`);
+      assert.equal(ticks.atEnd, ticks.before, 'nothing runs while the page is busy');
+      // 35 ms later: the late tick and about three on time, not thirty.
+      assert.ok(ticks.after - ticks.atEnd >= 2 && ticks.after - ticks.atEnd <= 6, `${ticks.after - ticks.atEnd} ticks`);
+      await game.browser.until('Module.suslikPage.probe("Timer1", "Enabled") === "false"', 5000);
+      const flight = Number(await game.probe('Timer1', 'StoppedAt')) - Number(await game.probe('Timer1', 'StartedAt'));
+      // All 59 ticks still come, the whole flight later by the 300 ms lost.
+      assert.equal(await game.probe('Timer1', 'Ticks'), '59');
+      assert.ok(flight > 590 + 250 && flight < 590 + 300 + 60, `flight of ${flight} ms`);
+    } finally {
+      await game.close();
+    }
+  });
+});
