@@ -3,10 +3,13 @@
 #
 #   ./dev.sh play   install what is missing, build, start the game
 #   ./dev.sh test   install what is missing, build, run every test headless
+#   ./dev.sh web    install what is missing, build the game for web browsers
+#                   into build-web/site/ and serve it on 127.0.0.1
 #   ./dev.sh pictures  install what is missing, regenerate the pictures
 #                      from assets/pictures/ (assets/pictures/build.sh)
 #
-# Both are safe to run again; the build goes to build/ at the top of the tree.
+# All are safe to run again; the build goes to build/ (build-web/ for the
+# browser) at the top of the tree.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,10 +24,12 @@ packages=(
     lintian weston qt6-wayland
     python3 librsvg2-bin imagemagick
 )
+# The browser build and its tests: WebAssembly, Node, headless Chromium.
+web_packages=(cmake ninja-build emscripten nodejs chromium)
 
 install_missing() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "${packages[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
@@ -47,6 +52,15 @@ build() {
     cmake --build --preset default
 }
 
+# Debian's emscripten runs its tools with the system's node, which finds
+# their modules here.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+build_web() {
+    cmake --preset web >/dev/null
+    cmake --build --preset web
+}
+
 case "${1:-}" in
 play)
     install_missing
@@ -54,7 +68,7 @@ play)
     exec build/suslik
     ;;
 test)
-    install_missing
+    install_missing "${web_packages[@]}"
     build
     # Headless: Qt draws offscreen; root has no runtime folder of its own.
     export QT_QPA_PLATFORM=offscreen
@@ -69,13 +83,22 @@ test)
     ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --preset sanitize
+    # The browser build: the rules in WebAssembly against the native driver,
+    # the page played in headless Chromium.
+    build_web
+    ctest --preset web
+    ;;
+web)
+    install_missing "${web_packages[@]}"
+    build_web
+    exec node web/serve.mjs build-web/site "${PORT:-8000}"
     ;;
 pictures)
     install_missing
     exec assets/pictures/build.sh
     ;;
 *)
-    echo "usage: ./dev.sh play | test | pictures" >&2
+    echo "usage: ./dev.sh play | test | web | pictures" >&2
     exit 2
     ;;
 esac
