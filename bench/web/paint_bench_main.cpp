@@ -1,0 +1,93 @@
+// The browser's full repaint: a page with the web painter and a game of
+// 1 000 susliks and 10 000 trophies won by real shots, on a virtual clock.
+// bench/web/run.mjs opens it in headless Chromium and calls the functions
+// below; the floor issues the same canvas calls from a list worked out
+// beforehand, with nothing of ours.
+
+#include "bench/scenes.h"
+#include "game/pictures.h"
+#include "web/canvas.h"
+#include "web/canvas_painter.h"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+
+namespace {
+
+// clang-format off
+EM_JS(void, js_set_size, (int width, int height), { Module.suslikPage.setSize(width, height); });
+EM_JS(void, js_add_picture, (int key, const char* id), { Module.suslikPage.addPicture(key, UTF8ToString(id)); });
+EM_JS(void, js_load_pictures, (), { Module.suslikPage.loadPictures(); });
+EM_JS(void, js_record, (int kind, int key, int left, int top, int width, int height), {
+    (Module.floorCalls = Module.floorCalls || []).push([kind, key, left, top, width, height]);
+});
+// clang-format on
+
+struct PaintScene {
+    PaintScene() : game(web::canvas::textWidth), painter(game.form)
+    {
+        bench::addSusliks(game.form, 1000);
+        bench::winTrophies(game.form, 10000);
+        game.form.clearDirty();
+    }
+    bench::HeadlessGame game;
+    web::CanvasPainter painter;
+};
+
+std::unique_ptr<PaintScene> painted;
+
+} // namespace
+
+int main()
+{
+    painted = std::make_unique<PaintScene>();
+    js_set_size(painted->game.form.Width(), painted->game.form.Height());
+    for (const scene::PictureInfo& picture : game::pictureSet)
+        js_add_picture(picture.key, std::string(picture.id).c_str());
+    js_load_pictures();
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void suslik_pictures_loaded()
+{
+    EM_ASM({ document.documentElement.dataset.painted = 'true'; });
+}
+
+EMSCRIPTEN_KEEPALIVE int bench_controls() { return static_cast<int>(painted->game.form.drawOrder().size()); }
+
+// Paints the whole client area with the web painter.
+EMSCRIPTEN_KEEPALIVE void bench_full_repaint()
+{
+    const web::canvas::Size size = web::canvas::clientSize();
+    painted->painter.paint({0, 0, size.width, size.height});
+}
+
+// Lists, for the floor, the canvas calls a full repaint makes: what the
+// painter draws (kind 0 picture, 1 shape, 2 label) with `cull`, or every
+// visible control without.
+EMSCRIPTEN_KEEPALIVE int bench_record(int cull)
+{
+    const web::canvas::Size size = web::canvas::clientSize();
+    const scene::Rect area{0, 0, size.width, size.height};
+    std::vector<const scene::Control*> controls;
+    if (cull) {
+        controls = web::controlsToPaint(painted->game.form, area);
+    } else {
+        for (const scene::Control* control : painted->game.form.drawOrder())
+            if (control->Visible() && control->paintedRect().intersects(area))
+                controls.push_back(control);
+    }
+    for (const scene::Control* control : controls) {
+        const scene::Rect r = control->paintedRect();
+        const int kind = control->kind() == scene::ControlKind::Image   ? 0
+                         : control->kind() == scene::ControlKind::Shape ? 1
+                                                                        : 2;
+        const int key = kind == 0 ? static_cast<const scene::Image&>(*control).Picture().info()->key : 0;
+        js_record(kind, key, r.left, r.top, r.width, r.height);
+    }
+    return static_cast<int>(controls.size());
+}
+
+} // extern "C"

@@ -1,0 +1,117 @@
+// The browser build's figures, each against a floor measured in the same
+// run (docs/performance.md, "In the browser"):
+//   node bench/web/run.mjs      after ./dev.sh test, or the default and web presets built
+import { execFileSync } from 'node:child_process';
+import { readdirSync, statSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+import { Browser } from '../../tests/web/browser.mjs';
+
+const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const web = join(source, 'build-web');
+const native = join(source, 'build');
+const rows = [];
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const row = (figure, measured, floor, ratio, goal, met) => rows.push({ figure, measured, floor, ratio, goal, met });
+
+// Timer2's tick per suslik, 10 000 susliks: WebAssembly under Node against
+// the native build, alternated, the best round of each.
+{
+  const wasm = [], nat = [];
+  for (let i = 0; i < 5; ++i) {
+    nat.push(Number(execFileSync(join(native, 'bench', 'web', 'suslik-web-timer2-bench'))));
+    wasm.push(Number(execFileSync(process.execPath, [join(web, 'bench', 'web', 'suslik-web-timer2-bench.js')])));
+  }
+  const w = Math.min(...wasm), n = Math.min(...nat);
+  row('Timer2 tick per suslik, 10 000 susliks, WebAssembly under Node', `${w.toFixed(2)} ns`,
+    `${n.toFixed(2)} ns (native build)`, `${(w / n).toFixed(2)}×`, '≤ 1.5×', w / n <= 1.5);
+}
+
+// Page weight: everything in the site, uncompressed.
+{
+  const site = join(web, 'site');
+  const walk = (folder) => readdirSync(folder).flatMap((name) => {
+    const path = join(folder, name);
+    return statSync(path).isDirectory() ? walk(path) : [statSync(path).size];
+  });
+  const bytes = walk(site).reduce((a, b) => a + b, 0);
+  const wasm = statSync(join(site, 'index.wasm')).size, js = statSync(join(site, 'index.js')).size;
+  row('page weight: html, js, wasm, pictures, uncompressed', `${(bytes / 1000).toFixed(0)} kB`,
+    `(wasm ${(wasm / 1000).toFixed(0)} kB, js ${(js / 1000).toFixed(0)} kB)`, '—', '≤ 600 kB', bytes <= 600000);
+}
+
+const siteServer = await serve(join(web, 'site'));
+const benchServer = await serve(join(web, 'bench'));
+const siteUrl = `http://127.0.0.1:${siteServer.address().port}/`;
+const benchUrl = `http://127.0.0.1:${benchServer.address().port}/`;
+const browser = await Browser.launch();
+try {
+  // Navigation to the first painted frame, the game against the same page
+  // with an empty canvas and no game; alternated, median of 9 each after a
+  // warm-up of each.
+  const firstFrame = async (url) => {
+    await browser.open('about:blank');
+    await browser.open(url);
+    await browser.until('document.documentElement.dataset.painted === "true"');
+    return browser.evaluate('performance.getEntriesByName("suslik-first-frame")[0].startTime');
+  };
+  const game = [], empty = [];
+  for (let i = 0; i < 10; ++i) {
+    const g = await firstFrame(siteUrl), e = await firstFrame(benchUrl + 'empty.html');
+    if (i > 0) { game.push(g); empty.push(e); }
+  }
+  const g = median(game), e = median(empty);
+  row('navigation to the first painted frame, headless Chromium (median of 9)', `${g.toFixed(1)} ms`,
+    `${e.toFixed(1)} ms (same page, empty canvas, no game)`, `${(g / e).toFixed(2)}×`, '≤ 2×', g / e <= 2);
+
+  // A full repaint with 1 000 susliks and 10 000 trophies, rasterised (the
+  // read of one pixel waits for the canvas to be drawn).
+  await browser.open(benchUrl + 'paint.html');
+  await browser.until('document.documentElement.dataset.painted === "true"', 60000);
+  const paint = await browser.evaluate(`(() => {
+    const context = document.getElementById('client').getContext('2d');
+    const time = (work) => {
+      const times = [];
+      for (let i = 0; i < 31; ++i) {
+        const start = performance.now();
+        work();
+        context.getImageData(0, 0, 1, 1);
+        times.push(performance.now() - start);
+      }
+      return times.sort((a, b) => a - b)[15];
+    };
+    const replay = (calls) => () => {
+      const page = Module.suslikPage;
+      page.beginArea(0, 0, page.clientWidth(), page.clientHeight(), -1);
+      for (const [kind, key, left, top, width, height] of calls) {
+        if (kind === 0) page.picture(key, left, top, width, height);
+        else if (kind === 1) page.shape(left, top, width, height, 0, 0xffffff);
+        else page.label(left, top, width, height, '0', -1);
+      }
+      page.endArea();
+    };
+    const controls = Module._bench_controls();
+    const drawn = Module._bench_record(1);
+    const culled = Module.floorCalls; Module.floorCalls = [];
+    const all = Module._bench_record(0);
+    const every = Module.floorCalls;
+    return { controls, drawn, all, ours: time(() => Module._bench_full_repaint()),
+             floor: time(replay(culled)), everything: time(replay(every)) };
+  })()`);
+  row(`full repaint, 1 000 susliks and ${paint.controls - 1000 * 2 - 49} trophies, headless Chromium (median of 31)`,
+    `${paint.ours.toFixed(2)} ms (${paint.drawn} of ${paint.all} visible controls drawn)`,
+    `${paint.floor.toFixed(2)} ms (the same canvas calls from a list)`, `${(paint.ours / paint.floor).toFixed(2)}×`,
+    '≤ 16.7 ms (one 60 Hz frame)', paint.ours <= 1000 / 60);
+  row('… the same repaint drawing every visible control, none left out', `${paint.everything.toFixed(2)} ms`,
+    '—', '—', '—', paint.everything <= 1000 / 60);
+} finally {
+  await browser.close();
+  siteServer.close();
+  benchServer.close();
+}
+
+console.log('| figure | measured | floor | ratio | goal | met |');
+console.log('|---|---|---|---|---|---|');
+for (const r of rows)
+  console.log(`| ${r.figure} | ${r.measured} | ${r.floor} | ${r.ratio} | ${r.goal} | ${r.met ? 'yes' : '**no**'} |`);
