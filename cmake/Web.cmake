@@ -1,6 +1,6 @@
 # The browser build, with Debian's emscripten (preset `web`, build-web/):
-#   site/                  the game as a static web site: index.html, index.js,
-#                          index.wasm and pictures/*.png
+#   site/                  the game as a static web site: index.html, index.js
+#                          and index.wasm (the pictures built in)
 #   suslik-script.js       the script driver as WebAssembly, for Node
 # No Qt here: the web front end draws with the page's canvas.
 
@@ -12,9 +12,15 @@ endforeach()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The web front end, on the scene alone.
+# The web front end, on the scene alone, with the pictures built in.
+file(GLOB SUSLIK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${CMAKE_BINARY_DIR}/embedded_pictures.cpp
+            -DASSETS=${PROJECT_SOURCE_DIR}/assets -P ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
+    DEPENDS ${SUSLIK_PICTURES} ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
+    COMMENT "Building the pictures into the page")
 add_library(suslik_web STATIC web/browser_timer_service.cpp web/canvas.cpp web/canvas_painter.cpp
-    web/web_game.cpp web/web_page.cpp)
+    web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
 target_link_libraries(suslik_web PUBLIC suslik_scene)
 
 set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
@@ -31,11 +37,6 @@ target_link_options(suslik_site PRIVATE ${SUSLIK_WEB_LINK_OPTIONS})
 set_target_properties(suslik_site PROPERTIES OUTPUT_NAME index SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${SUSLIK_SITE}
     LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/web/page.js")
-file(GLOB SUSLIK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
-add_custom_command(TARGET suslik_site POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SUSLIK_SITE}/pictures
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SUSLIK_PICTURES} ${SUSLIK_SITE}/pictures/
-    COMMENT "Copying the pictures into the site")
 
 # The script driver under Node: one file, reading the host's files.
 add_executable(suslik-script tools/suslik_script_wasm_main.cpp)

@@ -21,7 +21,7 @@ Module.suslikPage = (function () {
   const client = { width: 0, height: 0 };
   let scale = 1;
   let buttonFace = '#efefef';
-  const pictureIds = [];
+  const pictureFiles = [];
   const pictures = [];
   const items = [];
   let openMenu = null;
@@ -234,22 +234,19 @@ Module.suslikPage = (function () {
       items[id].title.setAttribute('aria-disabled', String(!enabled));
     },
 
-    addPicture: function (key, id) { pictureIds[key] = id; },
+    // A picture's PNG file, built into the code; `id` names it in messages.
+    addPicture: function (key, id, bytes) { pictureFiles[key] = { id: id, bytes: bytes }; },
 
     // Decodes every picture, exactly as stored: no colour conversion.
     loadPictures: function () {
-      Promise.all(pictureIds.map(function (id, key) {
-        return fetch('pictures/' + id + '.png')
-          .then(function (response) {
-            if (!response.ok)
-              throw new Error('pictures/' + id + '.png: ' + response.status);
-            return response.blob();
-          })
-          .then(function (blob) {
-            return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-          })
+      Promise.all(pictureFiles.map(function (file, key) {
+        if (!file.bytes.length)
+          return Promise.reject(new Error(file.id + '.png is not built in'));
+        const blob = new Blob([file.bytes], { type: 'image/png' });
+        return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' })
           .then(function (bitmap) { pictures[key] = bitmap; });
       })).then(function () {
+        pictureFiles.length = 0;
         if (running)
           Module._suslik_pictures_loaded();
       }, function (error) {

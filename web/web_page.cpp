@@ -1,6 +1,7 @@
 #include "web/web_page.h"
 
 #include "web/canvas.h"
+#include "web/embedded_pictures.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -17,7 +18,9 @@ EM_JS(void, js_add_item, (int menu, int id, const char* caption, const char* sho
     Module.suslikPage.addItem(menu, id, UTF8ToString(caption), UTF8ToString(shortCut), !!enabled);
 });
 EM_JS(void, js_set_enabled, (int id, int enabled), { Module.suslikPage.setEnabled(id, !!enabled); });
-EM_JS(void, js_add_picture, (int key, const char* id), { Module.suslikPage.addPicture(key, UTF8ToString(id)); });
+EM_JS(void, js_add_picture, (int key, const char* id, const unsigned char* bytes, int size), {
+    Module.suslikPage.addPicture(key, UTF8ToString(id), HEAPU8.slice(bytes, bytes + size));
+});
 EM_JS(void, js_load_pictures, (), { Module.suslikPage.loadPictures(); });
 EM_JS(void, js_frame_painted, (), { Module.suslikPage.framePainted(); });
 // clang-format on
@@ -41,8 +44,11 @@ WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures
     js_set_caption(form.Caption().c_str());
     buildMenu();
     js_set_size(form.Width(), form.Height());
-    for (const scene::PictureInfo& picture : pictures)
-        js_add_picture(picture.key, std::string(picture.id).c_str());
+    for (const scene::PictureInfo& picture : pictures) {
+        const std::span<const unsigned char> bytes = embeddedPicture(picture.id);
+        js_add_picture(picture.key, std::string(picture.id).c_str(), bytes.data(),
+                       static_cast<int>(bytes.size()));
+    }
     form_.setObserver(this);
     form_.clearDirty(); // the first frame paints everything
     js_load_pictures();
