@@ -22,6 +22,7 @@ Module.suslikPage = (function () {
   let scale = 1;
   let buttonFace = '#efefef';
   const pictureFiles = [];
+  let picturesReady = false;
   const pictures = [];
   const items = [];
   let openMenu = null;
@@ -38,6 +39,23 @@ Module.suslikPage = (function () {
       buttonFace = 'rgb(' + match[1] + ',' + match[2] + ',' + match[3] + ')';
     probe.remove();
   })();
+
+  // A PNG file's bytes as a picture to draw. Straight from the bytes where
+  // the browser can (ImageDecoder): a Blob costs a round trip to the
+  // browser's process, some milliseconds each, before the first frame.
+  function decodePicture(bytes) {
+    const options = { colorSpaceConversion: 'none', premultiplyAlpha: 'none' };
+    if (typeof ImageDecoder === 'undefined')
+      return createImageBitmap(new Blob([bytes], { type: 'image/png' }), options);
+    const decoder = new ImageDecoder(Object.assign({ data: bytes, type: 'image/png' }, options));
+    return decoder.decode().then(function (result) {
+      return createImageBitmap(result.image).then(function (bitmap) {
+        result.image.close();
+        decoder.close();
+        return bitmap;
+      });
+    });
+  }
 
   function cssColor(value) {
     return value < 0 ? buttonFace : '#' + value.toString(16).padStart(6, '0');
@@ -242,17 +260,18 @@ Module.suslikPage = (function () {
       Promise.all(pictureFiles.map(function (file, key) {
         if (!file.bytes.length)
           return Promise.reject(new Error(file.id + '.png is not built in'));
-        const blob = new Blob([file.bytes], { type: 'image/png' });
-        return createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' })
-          .then(function (bitmap) { pictures[key] = bitmap; });
+        return decodePicture(file.bytes).then(function (bitmap) { pictures[key] = bitmap; });
       })).then(function () {
         pictureFiles.length = 0;
+        picturesReady = true;
         if (running)
           Module._suslik_pictures_loaded();
       }, function (error) {
         console.error('suslik: cannot load the pictures: ' + error.message);
       });
     },
+
+    picturesReady: function () { return picturesReady; },
 
     beginArea: function (left, top, width, height, background) {
       context.save();

@@ -20,13 +20,13 @@ EM_JS(void, js_game_ended, (), { Module.suslikPage.gameEnded(); });
 
 class WebGame {
 public:
-    WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures)
+    explicit WebGame(const FormMaker& makeForm)
         : random_([this] { return timers_.nowMs(); }, std::random_device{}()), platform_{timers_, random_,
                                                                                          canvas::textWidth,
                                                                                          [this] {
                                                                                              terminate();
                                                                                          }},
-          form_(makeForm(platform_)), page_(*form_, pictures)
+          form_(makeForm(platform_)), page_(*form_)
     {
     }
 
@@ -117,7 +117,8 @@ std::string probed;
 
 void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures)
 {
-    running = std::make_unique<WebGame>(makeForm, pictures);
+    loadPictures(pictures);
+    running = std::make_unique<WebGame>(makeForm);
 }
 
 } // namespace web

@@ -22,6 +22,7 @@ EM_JS(void, js_add_picture, (int key, const char* id, const unsigned char* bytes
     Module.suslikPage.addPicture(key, UTF8ToString(id), HEAPU8.slice(bytes, bytes + size));
 });
 EM_JS(void, js_load_pictures, (), { Module.suslikPage.loadPictures(); });
+EM_JS(int, js_pictures_ready, (), { return Module.suslikPage.picturesReady(); });
 EM_JS(void, js_frame_painted, (), { Module.suslikPage.framePainted(); });
 // clang-format on
 
@@ -38,20 +39,25 @@ std::string shortCutText(scene::ShortCut shortCut)
     return text;
 }
 
-WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures)
-    : form_(form), painter_(form)
+void loadPictures(std::span<const scene::PictureInfo> pictures)
 {
-    js_set_caption(form.Caption().c_str());
-    buildMenu();
-    js_set_size(form.Width(), form.Height());
     for (const scene::PictureInfo& picture : pictures) {
         const std::span<const unsigned char> bytes = embeddedPicture(picture.id);
         js_add_picture(picture.key, std::string(picture.id).c_str(), bytes.data(),
                        static_cast<int>(bytes.size()));
     }
+    js_load_pictures();
+}
+
+WebPage::WebPage(scene::Form& form) : form_(form), painter_(form), picturesReady_(js_pictures_ready())
+{
+    js_set_caption(form.Caption().c_str());
+    buildMenu();
+    js_set_size(form.Width(), form.Height());
     form_.setObserver(this);
     form_.clearDirty(); // the first frame paints everything
-    js_load_pictures();
+    if (picturesReady_)
+        repaintAll();
 }
 
 WebPage::~WebPage()

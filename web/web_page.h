@@ -17,7 +17,8 @@ namespace web {
 // menu come in through `key` and `menuClick`.
 class WebPage final : private scene::FormObserver {
 public:
-    WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures);
+    // Paints the form's first frame once the pictures are decoded.
+    explicit WebPage(scene::Form& form);
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
     ~WebPage() override;
@@ -51,8 +52,13 @@ private:
     std::vector<scene::MenuItem*> items_;
     std::unordered_map<const scene::MenuItem*, int> ids_;
     long frameRequest_ = 0;
-    bool picturesReady_ = false;
+    bool picturesReady_;
 };
+
+// Starts decoding the pictures of the set, built into the page's code, for
+// every page to come; call it first, so that the decoding runs while the
+// form is made.
+void loadPictures(std::span<const scene::PictureInfo> pictures);
 
 // A shortcut as the menu shows it: "K", "1", "Alt+X"; empty for none.
 std::string shortCutText(scene::ShortCut shortCut);
