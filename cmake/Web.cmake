@@ -20,12 +20,12 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
     DEPENDS ${SUSLIK_PICTURES} ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
     COMMENT "Building the pictures into the page")
 add_library(suslik_web STATIC web/browser_timer_service.cpp web/canvas.cpp web/canvas_painter.cpp
-    web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
+    web/page_script.cpp web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
 target_link_libraries(suslik_web PUBLIC suslik_scene)
 
 set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
 set(SUSLIK_WEB_LINK_OPTIONS
-    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     # The HTML minifier of Debian's emscripten 3.1.6 fails at every level; the page is small anyway.
     -sMINIFY_HTML=0
     --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)

@@ -13,20 +13,59 @@ double nextDue(double due, double now, int interval)
     return next > now ? next : now + interval;
 }
 
+BrowserTimerService::BrowserTimerService(Start start)
+{
+    if (start == Start::Virtual)
+        virtual_ = std::make_unique<scene::VirtualClock>();
+}
+
 BrowserTimerService::~BrowserTimerService() { shutDown(); }
+
+void BrowserTimerService::goLive()
+{
+    if (!virtual_)
+        return;
+    const double now = emscripten_get_now();
+    const std::int64_t reached = virtual_->nowMs();
+    offset_ = double(reached) - now;
+    const std::unique_ptr<scene::VirtualClock> clock = std::move(virtual_);
+    if (shutDown_)
+        return;
+    for (scene::Timer* timer : order_) {
+        const std::int64_t due = clock->nextTickOf(*timer);
+        if (due < 0)
+            continue;
+        Entry& e = entry(*timer);
+        e.history.startedAt = now;
+        e.due = now + double(due - reached);
+        schedule(e, now);
+    }
+}
 
 BrowserTimerService::Entry& BrowserTimerService::entry(scene::Timer& timer)
 {
     auto& slot = entries_[&timer];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<Entry>(Entry{this, &timer, 0, 0, {}});
+        order_.push_back(&timer);
+    }
     return *slot;
 }
 
-void BrowserTimerService::add(scene::Timer& timer) { entry(timer); }
+void BrowserTimerService::add(scene::Timer& timer)
+{
+    entry(timer);
+    if (virtual_)
+        virtual_->add(timer);
+}
 
 void BrowserTimerService::start(scene::Timer& timer)
 {
+    if (virtual_) {
+        entry(timer);
+        virtual_->start(timer);
+        return;
+    }
     Entry& e = entry(timer);
     cancel(e);
     if (shutDown_)
@@ -39,6 +78,8 @@ void BrowserTimerService::start(scene::Timer& timer)
 
 void BrowserTimerService::stop(scene::Timer& timer)
 {
+    if (virtual_)
+        virtual_->stop(timer);
     const auto found = entries_.find(&timer);
     if (found == entries_.end())
         return;
@@ -51,10 +92,18 @@ void BrowserTimerService::stop(scene::Timer& timer)
 void BrowserTimerService::remove(scene::Timer& timer)
 {
     stop(timer);
+    if (virtual_)
+        virtual_->remove(timer);
     entries_.erase(&timer);
+    std::erase(order_, &timer);
 }
 
-std::int64_t BrowserTimerService::nowMs() const { return static_cast<std::int64_t>(emscripten_get_now()); }
+std::int64_t BrowserTimerService::nowMs() const
+{
+    if (virtual_)
+        return virtual_->nowMs();
+    return static_cast<std::int64_t>(emscripten_get_now() + offset_);
+}
 
 void BrowserTimerService::shutDown()
 {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "scene/timer.h"
+#include "scene/virtual_clock.h"
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace web {
 
@@ -16,9 +18,14 @@ double nextDue(double due, double now, int interval);
 
 // Runs the scene's timers on the browser's clock: each on its own due time,
 // through setTimeout, measured with performance.now().
+//
+// For tests it can start on a virtual clock instead, which moves only when
+// told to, as in the script driver; goLive() then hands every running timer
+// over to the browser's clock at the moment the virtual one reached.
 class BrowserTimerService final : public scene::TimerService {
 public:
-    BrowserTimerService() = default;
+    enum class Start { Live, Virtual };
+    explicit BrowserTimerService(Start start = Start::Live);
     BrowserTimerService(const BrowserTimerService&) = delete;
     BrowserTimerService& operator=(const BrowserTimerService&) = delete;
     ~BrowserTimerService() override;
@@ -31,6 +38,10 @@ public:
 
     // Stops every timer for good: no tick is delivered after this.
     void shutDown();
+
+    // The virtual clock the timers run on until goLive(); null after it.
+    scene::VirtualClock* virtualClock() { return virtual_.get(); }
+    void goLive();
 
     // When the timer was last started and last stopped, in milliseconds on
     // the browser's clock (-1: never), and its ticks delivered so far.
@@ -58,6 +69,11 @@ private:
     void deliver(Entry& entry);
 
     std::unordered_map<const scene::Timer*, std::unique_ptr<Entry>> entries_;
+    // The timers in the order they were made, in which same-time ticks go.
+    std::vector<scene::Timer*> order_;
+    std::unique_ptr<scene::VirtualClock> virtual_;
+    // From performance.now() to this service's clock, once live.
+    double offset_ = 0;
     bool shutDown_ = false;
 };
 

@@ -102,11 +102,26 @@ std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, cons
 
 void CanvasPainter::paint(const scene::Rect& area) const
 {
-    if (area.isEmpty())
-        return;
+    if (!area.isEmpty())
+        paintControls(area, controlsToPaint(form_, area));
+}
+
+void CanvasPainter::paintEvery(const scene::Rect& area) const
+{
+    std::vector<const scene::Control*> controls;
+    for (const scene::Control* control : form_.drawOrder())
+        if (control->Visible() && control->paintedRect().intersects(area))
+            controls.push_back(control);
+    if (!area.isEmpty())
+        paintControls(area, controls);
+}
+
+void CanvasPainter::paintControls(const scene::Rect& area,
+                                  const std::vector<const scene::Control*>& controls) const
+{
     const int background = colorValue(form_.color());
     canvas::beginArea(area.left, area.top, area.width, area.height, background);
-    for (const scene::Control* control : controlsToPaint(form_, area)) {
+    for (const scene::Control* control : controls) {
         const scene::Rect painted = control->paintedRect();
         switch (control->kind()) {
         case scene::ControlKind::Image: {

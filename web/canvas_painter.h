@@ -29,10 +29,15 @@ public:
 
     // Repaints `area` of the client area.
     void paint(const scene::Rect& area) const;
+    // The same, drawing every visible control in the area, none left out:
+    // what paint() must come to, pixel for pixel (tests, benchmarks).
+    void paintEvery(const scene::Rect& area) const;
     // Repaints what the form reports as dirty, and clears it.
     void paintDirty(scene::Form& form) const;
 
 private:
+    void paintControls(const scene::Rect& area, const std::vector<const scene::Control*>& controls) const;
+
     const scene::Form& form_;
 };
 

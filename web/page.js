@@ -341,6 +341,10 @@ Module.suslikPage = (function () {
     },
 
     scale: function () { return scale; },
+
+    // For tests only: a script-driver script that the game runs on a
+    // virtual clock before play, given as ?script=TEXT; none by default.
+    scriptParameter: function () { return new URLSearchParams(location.search).get('script') || ''; },
   };
 })();
 

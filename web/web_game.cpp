@@ -2,11 +2,13 @@
 
 #include "web/browser_timer_service.h"
 #include "web/canvas.h"
+#include "web/page_script.h"
 #include "web/web_page.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -16,18 +18,33 @@ namespace {
 
 // clang-format off
 EM_JS(void, js_game_ended, (), { Module.suslikPage.gameEnded(); });
+EM_JS(char*, js_script_parameter, (), {
+    const script = Module.suslikPage.scriptParameter();
+    const size = lengthBytesUTF8(script) + 1;
+    const text = _malloc(size);
+    stringToUTF8(script, text, size);
+    return text;
+});
+EM_JS(void, js_script_failed, (const char* message), {
+    console.error("suslik: the page's script stopped: " + UTF8ToString(message));
+});
 // clang-format on
 
 class WebGame {
 public:
-    explicit WebGame(const FormMaker& makeForm)
-        : random_([this] { return timers_.nowMs(); }, std::random_device{}()), platform_{timers_, random_,
-                                                                                         canvas::textWidth,
-                                                                                         [this] {
-                                                                                             terminate();
-                                                                                         }},
-          form_(makeForm(platform_)), page_(*form_)
+    // A test's `script`, if any, runs on a virtual clock before play.
+    WebGame(const FormMaker& makeForm, const std::string& script)
+        : timers_(script.empty() ? BrowserTimerService::Start::Live : BrowserTimerService::Start::Virtual),
+          random_([this] { return timers_.nowMs(); }, script.empty() ? std::random_device{}() : 1),
+          platform_{timers_, random_, canvas::textWidth, [this] { terminate(); }}, form_(makeForm(platform_)),
+          page_(*form_)
     {
+        if (script.empty())
+            return;
+        if (const std::string error = runPageScript(script, *form_, *timers_.virtualClock(), random_);
+            !error.empty())
+            js_script_failed(error.c_str());
+        timers_.goLive();
     }
 
     WebPage* page() { return ending_ ? nullptr : &page_; }
@@ -38,7 +55,7 @@ private:
     void terminate();
 
     BrowserTimerService timers_;
-    scene::ClockRandom random_;
+    PageRandom random_;
     scene::Platform platform_;
     std::unique_ptr<scene::Form> form_;
     WebPage page_;
@@ -118,7 +135,9 @@ std::string probed;
 void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures)
 {
     loadPictures(pictures);
-    running = std::make_unique<WebGame>(makeForm);
+    char* script = js_script_parameter();
+    running = std::make_unique<WebGame>(makeForm, script);
+    std::free(script);
 }
 
 } // namespace web

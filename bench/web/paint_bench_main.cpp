@@ -70,6 +70,13 @@ EMSCRIPTEN_KEEPALIVE void bench_full_repaint()
     painted->painter.paint({0, 0, size.width, size.height});
 }
 
+// The same, every visible control drawn, none left out.
+EMSCRIPTEN_KEEPALIVE void bench_full_repaint_every()
+{
+    const web::canvas::Size size = web::canvas::clientSize();
+    painted->painter.paintEvery({0, 0, size.width, size.height});
+}
+
 // Lists, for the floor, the canvas calls a full repaint makes: what the
 // painter draws (kind 0 picture, 1 shape, 2 label) with `cull`, or every
 // visible control without.

@@ -159,6 +159,16 @@ export class Browser {
     } catch { /* already gone */ }
     this.child.kill();
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helpers may still be writing into the profile for a moment.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        break;
+      } catch (error) {
+        if (attempt === 20)
+          throw error;
+        await new Promise((done) => setTimeout(done, 50));
+      }
+    }
   }
 }

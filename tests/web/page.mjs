@@ -70,3 +70,15 @@ export function nativeShot(script, rect) {
     rmSync(scratch, { recursive: true, force: true });
   }
 }
+
+// A value as the native driver prints it after `script`.
+export function nativeProbe(script, expression) {
+  const result = spawnSync(nativeDriver, ['-'], {
+    input: `${script.split('\n').filter((line) => !/^\s*png\b/.test(line)).join('\n')}\nprint ${expression}\n`,
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', XDG_RUNTIME_DIR: tmpdir() },
+  });
+  const line = result.stdout.toString().split('\n').find((l) => l.startsWith(expression + '='));
+  if (result.status !== 0 || !line)
+    throw new Error(`native driver: ${result.stderr}`);
+  return line.slice(expression.length + 1);
+}

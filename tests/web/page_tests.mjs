@@ -3,8 +3,9 @@
 // out pixel for pixel as the native driver's png draws it, at device scale
 // 1 and, every picture pixel a 2 × 2 block, at 2.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
-import { field, nativeShot, openGame } from './page.mjs';
+import { field, nativeProbe, nativeShot, openGame } from './page.mjs';
 import { firstDifference } from './png.mjs';
 
 const keysTaken = `(() => {
@@ -116,6 +117,45 @@ describe('the page at device scale 2', () => {
       for (const icon of [{ x: 520, y: 16, width: 17, height: 17 }, { x: 592, y: 0, width: 33, height: 33 },
         { x: 520, y: 176, width: 17, height: 65 }, { x: 672, y: 0, width: 33, height: 33 }])
         await game.shot(icon);
+    } finally {
+      await game.close();
+    }
+  });
+});
+
+describe('late states, reached by a script on the virtual clock (?script=)', () => {
+  const source = new URL('../../', import.meta.url);
+  const lines = (file) => readFileSync(new URL(file, source), 'utf8').split('\n');
+  const openAfter = (script, options = {}) => openGame({ ...options, query: '?script=' + encodeURIComponent(script) });
+
+  test('mid-game, susliks on their way and two trophies, as the native driver draws it', async () => {
+    // The README's screenshot game up to the rocket's explosion: no shot in
+    // flight, Timer2's next step seconds away.
+    const all = lines('docs/screenshot.script');
+    const script = all.slice(0, all.findIndex((line) => line.includes('Image30.Visible=true')) + 1).join('\n');
+    const game = await openAfter(script);
+    try {
+      assert.equal(await game.probe('Image30', 'Visible'), 'true');
+      assert.equal(await game.probe('Timer1', 'Enabled'), 'false');
+      assert.equal(firstDifference(await game.shot(field), nativeShot(script, field)), null);
+      // Play goes on from there on the browser's clock.
+      await game.browser.key('l');
+      assert.equal(await game.probe('Image1', 'Left'), String(Number(nativeProbe(script, 'Image1.Left')) + 8));
+      assert.deepEqual(game.browser.errors, []);
+    } finally {
+      await game.close();
+    }
+  });
+
+  test('at the end of the finale the window is 300 × 200 and red, as the native driver draws it', async () => {
+    const script = lines('tests/scenarios/finale.script').join('\n');
+    const game = await openAfter(script);
+    try {
+      const outer = await game.browser.evaluate('(() => { const r = document.getElementById("window").getBoundingClientRect(); return [r.width, r.height]; })()');
+      assert.deepEqual(outer, [300, 200]);
+      const client = { x: 0, y: 0, width: 296, height: 154 };
+      assert.equal(firstDifference(await game.shot(client), nativeShot(script, client)), null);
+      assert.deepEqual(game.browser.errors, []);
     } finally {
       await game.close();
     }

@@ -1,0 +1,109 @@
+#include "web/page_script.h"
+
+#include <cctype>
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace web {
+
+int PageRandom::below(int n)
+{
+    if (queued_.empty())
+        return generator_.below(n);
+    const int value = queued_.front();
+    queued_.pop_front();
+    // A script's value out of range fails its driver run; here it wraps.
+    return n > 0 ? value % n : 0;
+}
+
+namespace {
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> result;
+    for (std::string word; in >> word;)
+        result.push_back(word);
+    return result;
+}
+
+template <class Int>
+bool number(const std::string& text, Int& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+// "K", "7", "Alt+S" as a shortcut code; 0 if it is not a key.
+int keyCode(std::string_view name)
+{
+    int code = 0;
+    if (name.starts_with("Alt+")) {
+        code = scene::ShortCut::alt;
+        name.remove_prefix(4);
+    }
+    if (name.size() != 1 || !std::isalnum(static_cast<unsigned char>(name.front())))
+        return 0;
+    return code + std::toupper(static_cast<unsigned char>(name.front()));
+}
+
+} // namespace
+
+std::string runPageScript(std::string_view script, scene::Form& form, scene::VirtualClock& clock,
+                          PageRandom& random)
+{
+    std::istringstream in{std::string(script)};
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        const std::vector<std::string> w = words(line);
+        const auto fail = [&](const std::string& why) {
+            return "line " + std::to_string(lineNumber) + ": " + why;
+        };
+        if (w.empty() || w[0].starts_with('#') || w[0] == "print" || w[0] == "expect" || w[0] == "png")
+            continue;
+        if (w[0] == "press" && w.size() == 2) {
+            scene::MenuItem* item = form.findMenuItem(w[1]);
+            if (!item)
+                return fail("unknown menu item '" + w[1] + "'");
+            item->Click();
+        } else if (w[0] == "key" && w.size() == 2) {
+            const int code = keyCode(w[1]);
+            if (code == 0)
+                return fail("unknown key '" + w[1] + "'");
+            if (scene::MenuItem* item = form.commandForKey(scene::ShortCut{code}))
+                item->Click();
+        } else if (w[0] == "advance" && w.size() == 2) {
+            std::int64_t ms = 0;
+            if (!number(w[1], ms) || ms < 0)
+                return fail("bad time '" + w[1] + "'");
+            clock.advance(ms);
+        } else if (w[0] == "tick" && (w.size() == 2 || w.size() == 3)) {
+            scene::Timer* timer = form.findTimer(w[1]);
+            long long times = 1;
+            if (!timer || (w.size() == 3 && !number(w[2], times)))
+                return fail("bad tick '" + line + "'");
+            for (long long i = 0; i < times; ++i)
+                if (!clock.runUntilTickOf(*timer))
+                    return fail(w[1] + " is disabled");
+        } else if (w[0] == "random" && w.size() >= 2) {
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                int value = 0;
+                if (!number(w[i], value) || value < 0)
+                    return fail("bad random value '" + w[i] + "'");
+                random.queue(value);
+            }
+        } else if (w[0] == "seed" && w.size() == 2) {
+            std::uint64_t value = 0;
+            if (!number(w[1], value))
+                return fail("bad seed '" + w[1] + "'");
+            random.seed(value);
+        } else {
+            return fail("cannot run '" + line + "' in the page");
+        }
+    }
+    return {};
+}
+
+} // namespace web
