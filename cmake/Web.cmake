@@ -22,6 +22,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
 add_library(suslik_web STATIC web/browser_timer_service.cpp web/canvas.cpp web/canvas_painter.cpp
     web/page_script.cpp web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
 target_link_libraries(suslik_web PUBLIC suslik_scene)
+suslik_include_root(suslik_web web)
+target_include_directories(suslik_web PRIVATE ${CMAKE_BINARY_DIR})
 
 set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
 set(SUSLIK_WEB_LINK_OPTIONS

@@ -70,6 +70,17 @@ private:
     std::vector<bool> covered_;
 };
 
+// The part that two rectangles share; empty if none.
+scene::Rect intersection(const scene::Rect& a, const scene::Rect& b)
+{
+    if (!a.intersects(b))
+        return {};
+    const int left = std::max(a.left, b.left);
+    const int top = std::max(a.top, b.top);
+    return {left, top, static_cast<int>(std::min(a.right(), b.right()) - left),
+            static_cast<int>(std::min(a.bottom(), b.bottom()) - top)};
+}
+
 int colorValue(scene::Color color)
 {
     if (color.isBtnFace())
@@ -90,7 +101,7 @@ std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, cons
         const scene::Control* control = *it;
         if (!control->Visible())
             continue;
-        const scene::Rect part = control->paintedRect().intersected(area);
+        const scene::Rect part = intersection(control->paintedRect(), area);
         if (part.isEmpty() || grid.hides(part))
             continue;
         shown.push_back(control);
@@ -119,15 +130,15 @@ void CanvasPainter::paintEvery(const scene::Rect& area) const
 void CanvasPainter::paintControls(const scene::Rect& area,
                                   const std::vector<const scene::Control*>& controls) const
 {
-    const int background = colorValue(form_.color());
+    const int background = colorValue(form_.Color());
     canvas::beginArea(area.left, area.top, area.width, area.height, background);
     for (const scene::Control* control : controls) {
         const scene::Rect painted = control->paintedRect();
         switch (control->kind()) {
         case scene::ControlKind::Image: {
             const auto& image = static_cast<const scene::Image&>(*control);
-            canvas::picture(image.Picture().info()->key, painted.left, painted.top, painted.width,
-                            painted.height);
+            canvas::picture(static_cast<int>(image.Picture().info() - pictures_.data()), painted.left,
+                            painted.top, painted.width, painted.height);
             break;
         }
         case scene::ControlKind::Shape: {
@@ -155,7 +166,7 @@ void CanvasPainter::paintDirty(scene::Form& form) const
         paint({0, 0, size.width, size.height});
     } else {
         for (const scene::Rect& rect : dirty.rects())
-            paint(rect.intersected({0, 0, canvas::clientSize().width, canvas::clientSize().height}));
+            paint(intersection(rect, {0, 0, canvas::clientSize().width, canvas::clientSize().height}));
     }
     form.clearDirty();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "scene/bitmap.h"
 #include "scene/form.h"
 
+#include <span>
 #include <vector>
 
 namespace web {
@@ -25,7 +27,11 @@ std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, cons
 // caption in the form's font on the form's colour.
 class CanvasPainter {
 public:
-    explicit CanvasPainter(const scene::Form& form) : form_(form) {}
+    // `pictures` is the picture set, in the order page.js was given it.
+    CanvasPainter(const scene::Form& form, std::span<const scene::PictureInfo> pictures)
+        : form_(form), pictures_(pictures)
+    {
+    }
 
     // Repaints `area` of the client area.
     void paint(const scene::Rect& area) const;
@@ -39,6 +45,7 @@ private:
     void paintControls(const scene::Rect& area, const std::vector<const scene::Control*>& controls) const;
 
     const scene::Form& form_;
+    std::span<const scene::PictureInfo> pictures_;
 };
 
 } // namespace web

@@ -33,11 +33,12 @@ EM_JS(void, js_script_failed, (const char* message), {
 class WebGame {
 public:
     // A test's `script`, if any, runs on a virtual clock before play.
-    WebGame(const FormMaker& makeForm, const std::string& script)
+    WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures,
+            const std::string& script)
         : timers_(script.empty() ? BrowserTimerService::Start::Live : BrowserTimerService::Start::Virtual),
           random_([this] { return timers_.nowMs(); }, script.empty() ? std::random_device{}() : 1),
           platform_{timers_, random_, canvas::textWidth, [this] { terminate(); }}, form_(makeForm(platform_)),
-          page_(*form_)
+          page_(*form_, pictures)
     {
         if (script.empty())
             return;
@@ -136,7 +137,7 @@ void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pi
 {
     loadPictures(pictures);
     char* script = js_script_parameter();
-    running = std::make_unique<WebGame>(makeForm, script);
+    running = std::make_unique<WebGame>(makeForm, pictures, script);
     std::free(script);
 }
 

@@ -43,13 +43,14 @@ void loadPictures(std::span<const scene::PictureInfo> pictures)
 {
     for (const scene::PictureInfo& picture : pictures) {
         const std::span<const unsigned char> bytes = embeddedPicture(picture.id);
-        js_add_picture(picture.key, std::string(picture.id).c_str(), bytes.data(),
-                       static_cast<int>(bytes.size()));
+        js_add_picture(static_cast<int>(&picture - pictures.data()), std::string(picture.id).c_str(),
+                       bytes.data(), static_cast<int>(bytes.size()));
     }
     js_load_pictures();
 }
 
-WebPage::WebPage(scene::Form& form) : form_(form), painter_(form), picturesReady_(js_pictures_ready())
+WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures)
+    : form_(form), painter_(form, pictures), picturesReady_(js_pictures_ready())
 {
     js_set_caption(form.Caption().c_str());
     buildMenu();

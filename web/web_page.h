@@ -18,7 +18,7 @@ namespace web {
 class WebPage final : private scene::FormObserver {
 public:
     // Paints the form's first frame once the pictures are decoded.
-    explicit WebPage(scene::Form& form);
+    WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures);
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
     ~WebPage() override;
@@ -27,8 +27,8 @@ public:
     // click does: nothing if it is disabled.
     void menuClick(int id);
     // A key with this shortcut code was pressed: runs its command. Returns
-    // whether the key is one of the game's, for the page to keep from the
-    // browser.
+    // whether it ran one, for the page to keep the key from the browser; a
+    // key of a disabled command is left to the browser, as on the desktop.
     bool key(int code);
     // The pictures are decoded: the first frame can be painted.
     void picturesLoaded();

@@ -28,10 +28,10 @@ EM_JS(void, js_record, (int kind, int key, int left, int top, int width, int hei
 // clang-format on
 
 struct PaintScene {
-    PaintScene() : game(web::canvas::textWidth), painter(game.form)
+    PaintScene() : game(11, web::canvas::textWidth), painter(game.form, game::pictureSet)
     {
         bench::addSusliks(game.form, 1000);
-        bench::winTrophies(game.form, 10000);
+        bench::winTrophies(game, 10000);
         game.form.clearDirty();
     }
     bench::HeadlessGame game;
@@ -48,8 +48,8 @@ int main()
     js_set_size(painted->game.form.Width(), painted->game.form.Height());
     for (const scene::PictureInfo& picture : game::pictureSet) {
         const std::span<const unsigned char> bytes = web::embeddedPicture(picture.id);
-        js_add_picture(picture.key, std::string(picture.id).c_str(), bytes.data(),
-                       static_cast<int>(bytes.size()));
+        js_add_picture(static_cast<int>(&picture - game::pictureSet.data()), std::string(picture.id).c_str(),
+                       bytes.data(), static_cast<int>(bytes.size()));
     }
     js_load_pictures();
 }
@@ -97,7 +97,10 @@ EMSCRIPTEN_KEEPALIVE int bench_record(int cull)
         const int kind = control->kind() == scene::ControlKind::Image   ? 0
                          : control->kind() == scene::ControlKind::Shape ? 1
                                                                         : 2;
-        const int key = kind == 0 ? static_cast<const scene::Image&>(*control).Picture().info()->key : 0;
+        const int key = kind == 0
+                            ? static_cast<int>(static_cast<const scene::Image&>(*control).Picture().info() -
+                                               game::pictureSet.data())
+                            : 0;
         js_record(kind, key, r.left, r.top, r.width, r.height);
     }
     return static_cast<int>(controls.size());

@@ -74,14 +74,15 @@ describe('the page at device scale 1', () => {
       await browser.click(...Object.values(await game.menuPoint('#menubar .title', 'suslik+')));
       assert.equal(Number(await probe('Form1', 'Controls')), controls + 4);
 
-      // Keys that are not the game's stay the browser's.
+      // Keys that are not the game's stay the browser's, and so do those of
+      // disabled commands (V and 7 at the start), as on the desktop.
       await browser.key('q');
       await browser.key('Alt+q');
       await browser.key('Tab');
       const seen = await browser.evaluate('window.keysSeen');
       assert.deepEqual(seen.filter((k) => !k.taken).map((k) => (k.alt && k.key !== 'Alt' ? 'Alt+' : '') + k.key),
-        ['Alt', 'q', 'Alt', 'Alt+q', 'Tab']);
-      assert.ok(seen.filter((k) => k.key !== 'Alt' && !['q', 'Tab'].includes(k.key)).every((k) => k.taken));
+        ['v', '7', 'Alt', 'q', 'Alt', 'Alt+q', 'Tab']);
+      assert.ok(seen.filter((k) => !['Alt', 'q', 'Tab', 'v', '7'].includes(k.key)).every((k) => k.taken));
 
       // Alt+X ends the game: the page says so and takes no key after it.
       await browser.key('Alt+x');
