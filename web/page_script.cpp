@@ -1,8 +1,8 @@
 #include "web/page_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <sstream>
 #include <vector>
 
 namespace web {
@@ -19,12 +19,20 @@ int PageRandom::below(int n)
 
 namespace {
 
-std::vector<std::string> words(const std::string& line)
+// The words of a line, split at blanks. (No streams here: they would weigh
+// down the page by more than the whole game.)
+std::vector<std::string> words(std::string_view line)
 {
-    std::istringstream in(line);
     std::vector<std::string> result;
-    for (std::string word; in >> word;)
-        result.push_back(word);
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
+        result.emplace_back(line.substr(start, end - start));
+        at = end;
+    }
     return result;
 }
 
@@ -53,9 +61,11 @@ int keyCode(std::string_view name)
 std::string runPageScript(std::string_view script, scene::Form& form, scene::VirtualClock& clock,
                           PageRandom& random)
 {
-    std::istringstream in{std::string(script)};
     int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::size_t at = 0; at < script.size();) {
+        const std::size_t end = std::min(script.find('\n', at), script.size());
+        const std::string line(script.substr(at, end - at));
+        at = end + 1;
         ++lineNumber;
         const std::vector<std::string> w = words(line);
         const auto fail = [&](const std::string& why) {
