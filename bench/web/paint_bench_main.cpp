@@ -61,6 +61,8 @@ EMSCRIPTEN_KEEPALIVE void suslik_pictures_loaded()
     EM_ASM({ document.documentElement.dataset.painted = 'true'; });
 }
 
+EMSCRIPTEN_KEEPALIVE int bench_trophies() { return static_cast<int>(painted->game.form.Trophies().size()); }
+
 EMSCRIPTEN_KEEPALIVE int bench_controls() { return static_cast<int>(painted->game.form.drawOrder().size()); }
 
 // Paints the whole client area with the web painter.

@@ -91,20 +91,20 @@ try {
       }
       page.endArea();
     };
-    const controls = Module._bench_controls();
+    const controls = Module._bench_controls(), trophies = Module._bench_trophies();
     const drawn = Module._bench_record(1);
     const culled = Module.floorCalls; Module.floorCalls = [];
     const all = Module._bench_record(0);
     const every = Module.floorCalls;
-    return { controls, drawn, all, ours: time(() => Module._bench_full_repaint()),
+    return { controls, trophies, drawn, all, ours: time(() => Module._bench_full_repaint()),
              floor: time(replay(culled)), everything: time(replay(every)) };
   })()`);
-  row(`full repaint, 1 000 susliks and ${paint.controls - 1000 * 2 - 49} trophies, headless Chromium (median of 31)`,
+  row(`full repaint, 1 000 susliks and ${paint.trophies} trophies, headless Chromium (median of 31)`,
     `${paint.ours.toFixed(2)} ms (${paint.drawn} of ${paint.all} visible controls drawn)`,
     `${paint.floor.toFixed(2)} ms (the same canvas calls from a list)`, `${(paint.ours / paint.floor).toFixed(2)}×`,
     '≤ 16.7 ms (one 60 Hz frame)', paint.ours <= 1000 / 60);
-  row('… the same repaint drawing every visible control, none left out', `${paint.everything.toFixed(2)} ms`,
-    '—', '—', '—', paint.everything <= 1000 / 60);
+  row('… for comparison: the same repaint drawing every visible control, none left out',
+    `${paint.everything.toFixed(2)} ms`, '—', '—', '—', null);
 } finally {
   await browser.close();
   siteServer.close();
@@ -114,4 +114,4 @@ try {
 console.log('| figure | measured | floor | ratio | goal | met |');
 console.log('|---|---|---|---|---|---|');
 for (const r of rows)
-  console.log(`| ${r.figure} | ${r.measured} | ${r.floor} | ${r.ratio} | ${r.goal} | ${r.met ? 'yes' : '**no**'} |`);
+  console.log(`| ${r.figure} | ${r.measured} | ${r.floor} | ${r.ratio} | ${r.goal} | ${r.met === null ? '—' : r.met ? 'yes' : '**no**'} |`);
