@@ -17,9 +17,9 @@ const nativeDriver = process.env.SUSLIK_NATIVE_DRIVER ?? join(source, 'build', '
 export const field = { x: 0, y: 32, width: 513, height: 513 };
 
 // The game in a fresh headless Chromium, painted and ready for keys.
-export async function openGame({ scale = 1, query = '' } = {}) {
+export async function openGame({ scale = 1, query = '', width = 900, height = 800 } = {}) {
   const server = await serve(site);
-  const browser = await Browser.launch({ scale });
+  const browser = await Browser.launch({ scale, width, height });
   const url = `http://127.0.0.1:${server.address().port}/${query}`;
   await browser.open(url);
   await browser.until('document.documentElement.dataset.painted === "true"');
@@ -30,11 +30,15 @@ export async function openGame({ scale = 1, query = '' } = {}) {
     client: () => browser.evaluate('(() => { const r = document.getElementById("client").getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; })()'),
     // A rectangle of the client area as the screen shows it, one value a
     // layout pixel (each checked to be an even block of device pixels).
+    // At a ratio that is not whole the page is zoomed to the whole one.
     async shot(rect) {
       const client = await game.client();
       await game.settle();
-      const png = await browser.screenshot({ x: client.x + rect.x, y: client.y + rect.y, width: rect.width, height: rect.height });
-      return crop(decodePng(png), { x: 0, y: 0, width: rect.width, height: rect.height }, scale);
+      const block = Math.max(1, Math.round(scale)), zoom = block / scale;
+      const png = await browser.screenshot({
+        x: client.x + rect.x * zoom, y: client.y + rect.y * zoom, width: rect.width * zoom, height: rect.height * zoom,
+      });
+      return crop(decodePng(png), { x: 0, y: 0, width: rect.width, height: rect.height }, block);
     },
     // Waits two animation frames, so that every change is on the screen.
     settle: () => browser.evaluate('new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))'),

@@ -101,28 +101,32 @@ describe('the page at device scale 1', () => {
   });
 });
 
-describe('the page at device scale 2', () => {
-  test('draws every picture pixel as a 2 × 2 block, the field as the native driver does', async () => {
-    const game = await openGame({ scale: 2 });
-    try {
-      assert.equal(await game.browser.evaluate('devicePixelRatio'), 2);
-      assert.equal(await game.browser.evaluate('document.getElementById("client").width'), 704 * 2);
-      // shot() reads each layout pixel from a 2 × 2 block and fails on any
-      // block that is not even.
-      assert.equal(firstDifference(await game.shot(field), nativeShot('', field)), null);
-      await game.browser.key('3');
-      await game.browser.key('l');
-      assert.equal(firstDifference(await game.shot(field), nativeShot('key 3\nkey l', field)), null);
-      // The side panel's pictures too; its captions are text, drawn at the
-      // screen's own resolution.
-      for (const icon of [{ x: 520, y: 16, width: 17, height: 17 }, { x: 592, y: 0, width: 33, height: 33 },
-        { x: 520, y: 176, width: 17, height: 65 }, { x: 672, y: 0, width: 33, height: 33 }])
-        await game.shot(icon);
-    } finally {
-      await game.close();
-    }
+// Device pixel ratio, and the whole scale it is drawn at.
+for (const [ratio, scale] of [[2, 2], [1.5, 2], [3, 3]]) {
+  describe(`the page at device pixel ratio ${ratio}`, () => {
+    test(`draws every picture pixel as a ${scale} × ${scale} block, the field as the native driver does`, async () => {
+      // A window that holds the whole zoomed page.
+      const game = await openGame({ scale: ratio, width: 1100, height: 1000 });
+      try {
+        assert.equal(await game.browser.evaluate('devicePixelRatio'), ratio);
+        assert.equal(await game.browser.evaluate('document.getElementById("client").width'), 704 * scale);
+        // shot() reads each layout pixel from a block of device pixels and
+        // fails on any block that is not even.
+        assert.equal(firstDifference(await game.shot(field), nativeShot('', field)), null);
+        await game.browser.key('3');
+        await game.browser.key('l');
+        assert.equal(firstDifference(await game.shot(field), nativeShot('key 3\nkey l', field)), null);
+        // The side panel's pictures too; its captions are text, drawn at the
+        // screen's own resolution.
+        for (const icon of [{ x: 520, y: 16, width: 17, height: 17 }, { x: 592, y: 0, width: 33, height: 33 },
+          { x: 520, y: 176, width: 17, height: 65 }, { x: 672, y: 0, width: 33, height: 33 }])
+          await game.shot(icon);
+      } finally {
+        await game.close();
+      }
+    });
   });
-});
+}
 
 describe('late states, reached by a script on the virtual clock (?script=)', () => {
   const source = new URL('../../', import.meta.url);
