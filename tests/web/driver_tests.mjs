@@ -35,7 +35,7 @@ const wasm = (file) => run(process.execPath, [wasmDriver, file]);
 // line, that message and the native run of the lines before it.
 function checkSameRun(file) {
   const ours = wasm(file);
-  const png = /^line (\d+): png is not available in the WebAssembly build of the driver: drawing the scene needs Qt/.exec(ours.stderr);
+  const png = /^line (\d+): png is not available in this build\n$/.exec(ours.stderr);
   if (!png) {
     assert.deepEqual(ours, native(file));
     return;
@@ -71,10 +71,10 @@ describe('the WebAssembly driver is the same program', () => {
     const input = Buffer.from(script);
     assert.deepEqual(run(process.execPath, [wasmDriver, '-'], input), run(nativeDriver, ['-'], input));
   });
-  test('a file that cannot be opened, and too many arguments', () => {
-    const missing = join(scratch, 'no-such-file');
-    assert.deepEqual(wasm(missing), native(missing));
-    assert.deepEqual(run(process.execPath, [wasmDriver, 'a', 'b']), run(nativeDriver, ['a', 'b']));
+  test('its options, and files it cannot read', () => {
+    for (const args of [['--help'], ['-h'], ['-x'], ['--quiet', 'a'], ['a', 'b'], [join(scratch, 'no-such-file')],
+      [scratch], ['a', '-h']])
+      assert.deepEqual(run(process.execPath, [wasmDriver, ...args]), run(nativeDriver, args), args.join(' '));
   });
   test('png says clearly why it cannot draw', () => {
     const file = join(scratch, 'png.script');
@@ -82,6 +82,6 @@ describe('the WebAssembly driver is the same program', () => {
     const result = wasm(file);
     assert.equal(result.status, 2);
     assert.equal(result.stdout, 'weapon=1\n');
-    assert.match(result.stderr, /^line 2: png is not available in the WebAssembly build of the driver: drawing the scene needs Qt/);
+    assert.equal(result.stderr, 'line 2: png is not available in this build\n');
   });
 });
