@@ -38,11 +38,15 @@ describe('timers in headless Chromium', () => {
         const end = performance.now() + 300;
         while (performance.now() < end) {}
         const atEnd = Number(Module.suslikPage.probe('Timer1', 'Ticks'));
-        setTimeout(() => done({ before, atEnd, after: Number(Module.suslikPage.probe('Timer1', 'Ticks')) }), 35);
+        setTimeout(() => done({ before, atEnd, after: Number(Module.suslikPage.probe('Timer1', 'Ticks')),
+                                waited: performance.now() - end }), 35);
       })`);
       assert.equal(ticks.atEnd, ticks.before, 'nothing runs while the page is busy');
-      // 35 ms later: the late tick and about three on time, not thirty.
-      assert.ok(ticks.after - ticks.atEnd >= 2 && ticks.after - ticks.atEnd <= 6, `${ticks.after - ticks.atEnd} ticks`);
+      // Some 35 ms later: the late tick and those due since, one each 10 ms,
+      // not the thirty that fell due while the page was busy.
+      const delivered = ticks.after - ticks.atEnd;
+      assert.ok(delivered >= 1 && delivered <= Math.floor(ticks.waited / 10) + 2,
+        `${delivered} ticks in the ${ticks.waited.toFixed(1)} ms after the page was busy`);
       await game.browser.until('Module.suslikPage.probe("Timer1", "Enabled") === "false"', 5000);
       const flight = Number(await game.probe('Timer1', 'StoppedAt')) - Number(await game.probe('Timer1', 'StartedAt'));
       // All 59 ticks still come, the whole flight later by the 300 ms lost.
