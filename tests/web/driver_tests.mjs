@@ -2,7 +2,8 @@
 // emscripten, run under Node, gives exactly the native driver's standard
 // output, standard error and exit code for every scenario and every input
 // of the fuzz corpus. Only `png`, which draws with Qt, stops the WebAssembly
-// run with a clear message; up to that line the two runs agree.
+// run with a clear message; up to that line the two runs agree. Label
+// widths, which are font metrics, are left out of the comparison.
 //
 //   node --test tests/web/driver_tests.mjs   (SUSLIK_WASM_DRIVER, SUSLIK_NATIVE_DRIVER)
 import assert from 'node:assert/strict';
@@ -31,9 +32,30 @@ function run(command, args, input) {
 const native = (file) => run(nativeDriver, [file]);
 const wasm = (file) => run(process.execPath, [wasmDriver, file]);
 
+// A label's width is the width of its caption in the platform's font: Qt
+// measures it natively, and under Node there is no font (the driver
+// estimates). Both drivers run a copy of such a script without its checks
+// of label widths; everything else stays as it is.
+function withoutLabelWidths(file) {
+  const text = readFileSync(file).toString('latin1');
+  if (!/\bLabel\d+\.Width\b/.test(text))
+    return file;
+  const lines = text.split('\n').map((line) => {
+    const words = line.split(' ');
+    if (words[0] !== 'expect' && words[0] !== 'print')
+      return line;
+    const kept = words.filter((word, i) => i === 0 || !/^Label\d+\.Width\b/.test(word));
+    return kept.length > 1 ? kept.join(' ') : '# ' + line;
+  });
+  const copy = join(scratch, 'without-label-widths.script');
+  writeFileSync(copy, Buffer.from(lines.join('\n'), 'latin1'));
+  return copy;
+}
+
 // The same run for both, or, where the WebAssembly run stopped at a `png`
 // line, that message and the native run of the lines before it.
-function checkSameRun(file) {
+function checkSameRun(original) {
+  const file = withoutLabelWidths(original);
   const ours = wasm(file);
   const png = /^line (\d+): png is not available in this build\n$/.exec(ours.stderr);
   if (!png) {
