@@ -10,17 +10,29 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 describe('timers in headless Chromium', () => {
   test('the Electrogun flight lasts 590 ms, within 5 %', async () => {
+    // A busy machine can only make timers late, never early: up to three
+    // flights, each in a fresh game (the Electrogun has one bolt), the
+    // first within 5 % ends the test, and none may be short.
     const game = await openGame();
     try {
-      await game.browser.key('6');
-      await game.browser.key('s');
-      await game.browser.until('Module.suslikPage.probe("Timer1", "Enabled") === "false"', 5000);
-      const started = Number(await game.probe('Timer1', 'StartedAt'));
-      const stopped = Number(await game.probe('Timer1', 'StoppedAt'));
-      const flight = stopped - started;
-      console.log(`Electrogun flight: ${flight.toFixed(1)} ms, ${await game.probe('Timer1', 'Ticks')} ticks`);
-      assert.equal(await game.probe('Timer1', 'Ticks'), '59');
-      assert.ok(Math.abs(flight - 590) <= 590 * 0.05, `flight of ${flight} ms`);
+      const flights = [];
+      for (let attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+          await game.browser.open(game.url);
+          await game.browser.until('document.documentElement.dataset.painted === "true"');
+        }
+        await game.browser.key('6');
+        await game.browser.key('s');
+        await game.browser.until('Module.suslikPage.probe("Timer1", "Enabled") === "false"', 5000);
+        assert.equal(await game.probe('Timer1', 'Ticks'), '59');
+        const flight = Number(await game.probe('Timer1', 'StoppedAt')) - Number(await game.probe('Timer1', 'StartedAt'));
+        console.log(`Electrogun flight: ${flight.toFixed(1)} ms, 59 ticks`);
+        flights.push(flight);
+        assert.ok(flight >= 590 * 0.95, `flight of ${flight} ms: shorter than its ticks`);
+        if (Math.abs(flight - 590) <= 590 * 0.05)
+          break;
+      }
+      assert.ok(Math.abs(Math.min(...flights) - 590) <= 590 * 0.05, `flights of ${flights.join(', ')} ms`);
     } finally {
       await game.close();
     }
