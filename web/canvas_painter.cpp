@@ -96,9 +96,10 @@ std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, cons
     if (area.isEmpty())
         return shown;
     CoverageGrid grid(area, cell);
-    const auto& order = form.drawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const scene::Control* control = *it;
+    // From the top down: what is drawn later covers what is drawn earlier.
+    const std::vector<scene::Control*>& order = form.drawOrder();
+    for (std::size_t i = order.size(); i-- > 0;) {
+        const scene::Control* control = order[i];
         if (!control->Visible())
             continue;
         const scene::Rect part = intersection(control->paintedRect(), area);
