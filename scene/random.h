@@ -1,8 +1,9 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
-#include <random>
+#include <limits>
 
 namespace scene {
 
@@ -16,7 +17,29 @@ public:
     virtual int below(int n) = 0;
 };
 
-// A Mersenne Twister reseeded from a clock. Each reseed also mixes in a
+// An integer from 0 to n - 1, each exactly as likely, made from uniformly
+// drawn words: the high half of word × n, with the few words that would
+// favour some results drawn again (Lemire's method). `next` returns a
+// uniform word; it is called once, or more in fewer than n of 2^bits cases.
+template <std::unsigned_integral Word, class Next>
+requires(std::numeric_limits<Word>::digits <= 32) Word uniformBelow(Word n, Next&& next)
+{
+    constexpr int bits = std::numeric_limits<Word>::digits;
+    std::uint64_t product = std::uint64_t{next()} * n;
+    Word low = static_cast<Word>(product);
+    if (low < n) {
+        // 2^bits mod n: how many words, of the lowest, to draw again.
+        const Word threshold = static_cast<Word>(static_cast<Word>(Word(0) - n) % n);
+        while (low < threshold) {
+            product = std::uint64_t{next()} * n;
+            low = static_cast<Word>(product);
+        }
+    }
+    return static_cast<Word>(product >> bits);
+}
+
+// A SplitMix64 generator reseeded from a clock: its whole state is one
+// word, so a reseed is a few multiplications. Each reseed also mixes in a
 // running count, so two reseeds within the same millisecond still give
 // different draws.
 class ClockRandom final : public Random {
@@ -30,10 +53,12 @@ public:
     int below(int n) override;
 
 private:
+    std::uint32_t nextWord();
+
     Clock clock_;
     std::uint64_t seed_;
     std::uint64_t reseeds_ = 0;
-    std::mt19937 engine_;
+    std::uint64_t state_ = 0;
 };
 
 } // namespace scene

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,62 @@ TEST(ClockRandom, ReseedsInTheSameMillisecondStillDiffer)
     scene::ClockRandom again{[] { return 42; }};
     again.reseed();
     EXPECT_EQ(again.below(1'000'000), first) << "the same seed and clock repeat the same draws";
+}
+
+// The bounded draw on 8-bit words, for every bound and every first word:
+// the accepted words give each result equally often, and the rest (fewer
+// than the bound) are drawn again. The game's 32-bit draws are the same
+// code on wider words.
+TEST(UniformBelow, GivesEveryResultBelowTheBoundEquallyOften)
+{
+    for (unsigned n = 1; n <= 255; ++n) {
+        std::vector<int> hits(n, 0);
+        int redrawn = 0;
+        for (unsigned first = 0; first <= 255; ++first) {
+            int calls = 0;
+            // A second call means the first word was refused; 255 is
+            // accepted for every bound, so it ends the draw.
+            const auto next = [&] { return std::uint8_t(calls++ == 0 ? first : 255); };
+            const std::uint8_t result = scene::uniformBelow(std::uint8_t(n), next);
+            ASSERT_LT(result, n) << "bound " << n << ", word " << first;
+            if (calls == 1)
+                ++hits[result];
+            else
+                ++redrawn;
+        }
+        EXPECT_EQ(redrawn, int(256 % n)) << "bound " << n;
+        for (unsigned value = 0; value < n; ++value)
+            ASSERT_EQ(hits[value], int(256 / n)) << "bound " << n << ", result " << value;
+    }
+}
+
+TEST(ClockRandom, DrawsStayBelowTheBoundAndReachEveryValue)
+{
+    scene::VirtualClock clock;
+    scene::ClockRandom random{[&] { return clock.nowMs(); }, 7};
+    for (const int n : {1, 2, 33, 400, 480}) {
+        std::vector<int> seen(std::size_t(n), 0);
+        for (int i = 0; i < 200 * n; ++i) {
+            if (i % 3 == 0) {
+                random.reseed(); // as the rules do, between groups of draws
+                clock.advance(1);
+            }
+            const int value = random.below(n);
+            ASSERT_GE(value, 0);
+            ASSERT_LT(value, n);
+            ++seen[std::size_t(value)];
+        }
+        // 200 expected of each: a value missing or far off means a bias.
+        for (int value = 0; value < n; ++value)
+            EXPECT_GT(seen[std::size_t(value)], 100) << "bound " << n << ", value " << value;
+    }
+    const int widest = std::numeric_limits<int>::max();
+    for (int i = 0; i < 1000; ++i) {
+        const int value = random.below(widest);
+        ASSERT_GE(value, 0);
+        ASSERT_LT(value, widest);
+    }
+    EXPECT_THROW(random.below(0), std::invalid_argument);
 }
 
 } // namespace
