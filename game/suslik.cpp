@@ -251,10 +251,14 @@ void TForm1::Timer1Timer()
         flightSteps = 0;
 
     if (flightSteps == 0) {
+        bool ended = false;
         for (std::size_t i = 0; i < std::size_t(suslikCount); ++i) {
             if (isHit(*Image3, *susliks[i], radius))
                 killSuslik(i);
-            endOfShotTest();
+            // Once the shot has ended, testing again in this tick changes
+            // nothing further.
+            if (!ended)
+                ended = endOfShotTest();
         }
         // A shot at an empty field still ends where the scan was due, so
         // that no shot can lock the game.
@@ -274,13 +278,13 @@ void TForm1::Timer1Timer()
         Nuclearbomb1->setEnabled(true);
 }
 
-void TForm1::endOfShotTest()
+bool TForm1::endOfShotTest()
 {
     // Lobbed shots end where they land, straight ones above the client area,
     // the rocket and the bomb at their first test.
     if (!(weapon == Slingshot || weapon == Crossbow || Image3->Top() < 0 || weapon == RocketLauncher ||
           weapon == NuclearBomb))
-        return;
+        return false;
     Image30->setTop(saturate(std::int64_t{Image3->Top()} - 24));
     Image30->setLeft(saturate(std::int64_t{Image3->Left()} - 24));
     if (weapon == RocketLauncher)
@@ -290,6 +294,7 @@ void TForm1::endOfShotTest()
     shoot2->setEnabled(true);
     power1->setEnabled(true);
     setWeaponCommandsEnabled(true);
+    return true;
 }
 
 // ---- Kills and rewards ---------------------------------------------------
