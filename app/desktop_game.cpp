@@ -23,7 +23,7 @@ DesktopGame::DesktopGame(scene::TimerService* timers, scene::Random* random, std
                          std::function<void()> onExit)
     : random_([this] { return timers_.nowMs(); }, seed),
       onExit_(std::move(onExit)), platform_{timers ? *timers : timers_, random ? *random : random_,
-                                            desktop::captionWidth,
+                                            desktop::CaptionWidth(),
                                             [this] {
                                                 ended_ = true;
                                                 if (onExit_)

@@ -22,7 +22,7 @@ PaintScene& PaintScene::instance()
     return scene;
 }
 
-PaintScene::PaintScene() : pictures(::game::pictureSet), game(11, desktop::captionWidth)
+PaintScene::PaintScene() : pictures(::game::pictureSet), game(11, desktop::CaptionWidth())
 {
     addSusliks(game.form, susliks);
     winTrophies(game, trophies);

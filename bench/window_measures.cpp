@@ -108,7 +108,7 @@ public:
 
 std::vector<Measure> measureMemory()
 {
-    HeadlessGame game(11, desktop::captionWidth);
+    HeadlessGame game(11, desktop::CaptionWidth());
     const desktop::PictureStore pictures(::game::pictureSet);
     addSusliks(game.form, PaintScene::susliks);
     QImage target(desktop::nominalClientSize(game.form), QImage::Format_RGB32);

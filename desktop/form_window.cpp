@@ -19,21 +19,14 @@ SceneView::SceneView(const scene::Form& form, const PictureStore& pictures, QWid
 
 void SceneView::flush(scene::Form& form)
 {
-    const scene::DirtyRegion& dirty = form.dirty();
-    if (dirty.coversAll()) {
-        update();
-    } else {
-        for (const scene::Rect& rect : dirty.rects())
-            update(rect.left, rect.top, rect.width, rect.height);
-    }
+    update(repaintRegion(form.dirty(), rect()));
     form.clearDirty();
 }
 
 void SceneView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    for (const QRect& rect : event->region())
-        paintScene(painter, form_, pictures_, rect);
+    paintScene(painter, form_, pictures_, event->region());
 }
 
 namespace {

@@ -7,6 +7,11 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 namespace desktop {
 
 QSize nominalClientSize(const scene::Form& form)
@@ -34,20 +39,160 @@ QColor toQColor(scene::Color color)
     return QColor(color.red(), color.green(), color.blue());
 }
 
+CaptionWidth::CaptionWidth() : metrics_(formFont()) {}
+
+int CaptionWidth::operator()(std::string_view caption) const
+{
+    return metrics_.horizontalAdvance(
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
 namespace {
 
 QRect toQRect(const scene::Rect& rect) { return {rect.left, rect.top, rect.width, rect.height}; }
 
+// Past this share of the client area, a dirty region is repainted whole.
+constexpr double wholeRepaintShare = 0.5;
+
+// The client area cut into square tiles, each open while what it shows is
+// still to be decided: a tile that lies outside the area being painted, or
+// wholly under a control met so far (walking from the top of the drawing
+// order down), is closed. A control that touches no open tile is hidden.
+class Tiles {
+public:
+    static constexpr int shift = 4; // 16-pixel tiles
+    static constexpr int size = 1 << shift;
+
+    explicit Tiles(const QRegion& area)
+    {
+        const QRect bounds = area.boundingRect();
+        left_ = bounds.left() >> shift << shift;
+        top_ = bounds.top() >> shift << shift;
+        columns_ = ((bounds.right() - left_) >> shift) + 1;
+        rows_ = ((bounds.bottom() - top_) >> shift) + 1;
+        right_ = left_ + std::int64_t{columns_} * size;
+        bottom_ = top_ + std::int64_t{rows_} * size;
+        words_ = (columns_ + 63) / 64;
+        open_.assign(std::size_t(words_) * std::size_t(rows_), 0);
+        for (const QRect& rect : area) {
+            const Span s = touched({rect.x(), rect.y(), rect.width(), rect.height()});
+            for (int row = s.row0; row <= s.row1; ++row)
+                forEachWord(row, s.column0, s.column1, [](std::uint64_t& word, std::uint64_t mask) {
+                    word |= mask;
+                    return false;
+                });
+        }
+        for (const std::uint64_t word : open_)
+            openCount_ += std::popcount(word);
+    }
+
+    bool allClosed() const { return openCount_ == 0; }
+
+    // Whether `rect` shows through at least one open tile.
+    bool anyOpen(const scene::Rect& rect)
+    {
+        const Span s = touched(rect);
+        for (int row = s.row0; row <= s.row1; ++row)
+            if (forEachWord(row, s.column0, s.column1,
+                            [](std::uint64_t& word, std::uint64_t mask) { return (word & mask) != 0; }))
+                return true;
+        return false;
+    }
+
+    // Closes the tiles that lie wholly inside `rect`.
+    void closeUnder(const scene::Rect& rect)
+    {
+        const Span s = whole(rect);
+        for (int row = s.row0; row <= s.row1; ++row)
+            forEachWord(row, s.column0, s.column1, [this](std::uint64_t& word, std::uint64_t mask) {
+                openCount_ -= std::popcount(word & mask);
+                word &= ~mask;
+                return false;
+            });
+    }
+
+private:
+    // Tiles from column0 to column1 and row0 to row1, bounds included;
+    // empty when a first index exceeds its last.
+    struct Span {
+        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
+    };
+
+    // The tiles a rectangle touches.
+    Span touched(const scene::Rect& rect) const
+    {
+        const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
+        const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
+        if (rect.isEmpty() || l >= r || t >= b)
+            return {};
+        return {int((l - left_) >> shift), int((r - 1 - left_) >> shift), int((t - top_) >> shift),
+                int((b - 1 - top_) >> shift)};
+    }
+
+    // The tiles that lie wholly inside a rectangle.
+    Span whole(const scene::Rect& rect) const
+    {
+        const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
+        const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
+        if (rect.isEmpty() || l >= r || t >= b)
+            return {};
+        return {int((l - left_ + size - 1) >> shift), int(((r - left_) >> shift) - 1),
+                int((t - top_ + size - 1) >> shift), int(((b - top_) >> shift) - 1)};
+    }
+
+    // Calls `visit(word, mask)` for the words of `row` that hold columns
+    // column0 to column1, with the mask of those columns; stops at the first
+    // visit that returns true, and returns whether one did.
+    template <class Visit>
+    bool forEachWord(int row, int column0, int column1, Visit visit)
+    {
+        std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+        for (int w = column0 >> 6; w <= column1 >> 6; ++w) {
+            const int first = std::max(column0 - w * 64, 0), last = std::min(column1 - w * 64, 63);
+            const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+            const std::uint64_t mask = high & (~std::uint64_t{0} << first);
+            if (visit(words[w], mask))
+                return true;
+        }
+        return false;
+    }
+
+    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
+    std::int64_t right_ = 0, bottom_ = 0;
+    std::vector<std::uint64_t> open_;
+    int openCount_ = 0;
+};
+
+// What a control draws over: the part of the client area, and whether
+// every pixel of it is painted opaquely (so that what lies beneath does not
+// show). Nothing for a control that draws nothing.
+struct Footprint {
+    scene::Rect rect;
+    bool opaque = false;
+};
+
+Footprint footprint(const scene::Control& control, const PictureStore& pictures)
+{
+    if (control.kind() == scene::ControlKind::Image) {
+        const auto& image = static_cast<const scene::Image&>(control);
+        const QPixmap& pixmap = pictures.pixmap(image.Picture());
+        if (pixmap.isNull())
+            return {};
+        return {image.paintedRect(), !pixmap.hasAlphaChannel()};
+    }
+    // A shape fills its bounds; a label fills its bounds with the form's
+    // colour before its caption.
+    return {control.paintedRect(), true};
+}
+
 void paintImage(QPainter& painter, const scene::Image& image, const PictureStore& pictures)
 {
     const QPixmap& pixmap = pictures.pixmap(image.Picture());
-    if (pixmap.isNull())
-        return;
+    const scene::Rect painted = image.paintedRect();
     // Natural size from the top-left corner, cut off at the control's bounds.
-    const int width = std::min(image.Width(), image.Picture().width());
-    const int height = std::min(image.Height(), image.Picture().height());
-    if (width > 0 && height > 0)
-        painter.drawPixmap(QPoint(image.Left(), image.Top()), pixmap, QRect(0, 0, width, height));
+    if (!pixmap.isNull() && !painted.isEmpty())
+        painter.drawPixmap(QPoint(painted.left, painted.top), pixmap,
+                           QRect(0, 0, painted.width, painted.height));
 }
 
 void paintShape(QPainter& painter, const scene::Shape& shape)
@@ -76,26 +221,56 @@ void paintLabel(QPainter& painter, const scene::Label& label, const scene::Form&
 
 } // namespace
 
-void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRect& area)
+QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client)
 {
-    painter.save();
-    painter.setClipRect(area);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(area, toQColor(form.Color()));
-    painter.setFont(formFont());
-    const scene::Rect sceneArea{area.x(), area.y(), area.width(), area.height()};
-    for (const scene::Control* control : form.drawOrder()) {
-        if (!control->Visible() || !control->paintedRect().intersects(sceneArea))
+    if (dirty.coversAll())
+        return client;
+    QRegion region;
+    for (const scene::Rect& rect : dirty.rects())
+        region += toQRect(rect).intersected(client);
+    std::int64_t area = 0;
+    for (const QRect& rect : region)
+        area += std::int64_t{rect.width()} * rect.height();
+    if (double(area) >= wholeRepaintShare * double(std::int64_t{client.width()} * client.height()))
+        return client;
+    return region;
+}
+
+void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area)
+{
+    if (area.isEmpty())
+        return;
+    // From the top of the drawing order down: keep each control that shows
+    // through a tile not yet covered whole.
+    Tiles tiles(area);
+    std::vector<const scene::Control*> shown;
+    const std::vector<scene::Control*>& order = form.drawOrder();
+    for (auto control = order.rbegin(); control != order.rend() && !tiles.allClosed(); ++control) {
+        if (!(*control)->Visible())
             continue;
-        switch (control->kind()) {
+        const Footprint drawn = footprint(**control, pictures);
+        if (drawn.rect.isEmpty() || !tiles.anyOpen(drawn.rect))
+            continue;
+        shown.push_back(*control);
+        if (drawn.opaque)
+            tiles.closeUnder(drawn.rect);
+    }
+
+    painter.save();
+    painter.setClipRegion(area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.fillRect(area.boundingRect(), toQColor(form.Color()));
+    painter.setFont(formFont());
+    for (auto control = shown.rbegin(); control != shown.rend(); ++control) {
+        switch ((*control)->kind()) {
         case scene::ControlKind::Image:
-            paintImage(painter, static_cast<const scene::Image&>(*control), pictures);
+            paintImage(painter, static_cast<const scene::Image&>(**control), pictures);
             break;
         case scene::ControlKind::Shape:
-            paintShape(painter, static_cast<const scene::Shape&>(*control));
+            paintShape(painter, static_cast<const scene::Shape&>(**control));
             break;
         case scene::ControlKind::Label:
-            paintLabel(painter, static_cast<const scene::Label&>(*control), form);
+            paintLabel(painter, static_cast<const scene::Label&>(**control), form);
             break;
         }
     }
@@ -108,18 +283,6 @@ QImage renderScene(const scene::Form& form, const PictureStore& pictures, QSize 
     QPainter painter(&image);
     paintScene(painter, form, pictures, QRect(QPoint(0, 0), size));
     return image;
-}
-
-} // namespace desktop
-
-#include <QFontMetrics>
-
-namespace desktop {
-
-int captionWidth(std::string_view caption)
-{
-    return QFontMetrics(formFont())
-        .horizontalAdvance(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 } // namespace desktop

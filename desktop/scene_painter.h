@@ -4,9 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
+
+#include <string_view>
 
 class QPainter;
 
@@ -33,18 +37,32 @@ QFont formFont();
 // application's palette.
 QColor toQColor(scene::Color color);
 
-// Draws the part of the scene that lies in `area`: the form's colour, then
-// every visible control in drawing order.
-void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRect& area);
+// Measures captions in the form's font. The font's metrics are built once,
+// not at every caption change.
+class CaptionWidth {
+public:
+    CaptionWidth();
+    int operator()(std::string_view caption) const;
+
+private:
+    QFontMetrics metrics_;
+};
+
+// What a window repaints for the scene's dirty region: its rectangles,
+// or the whole client area when they cover most of it (one plain repaint
+// then costs less than many pieces).
+QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client);
+
+// Draws the part of the scene that lies in `area`, as if the form's colour
+// were filled in and every visible control drawn over it in drawing order.
+// Pictures, shapes and labels are opaque, so a control that later controls
+// cover whole within `area` is not drawn at all; what is drawn is clipped
+// to `area`. The controls are walked once, whatever the number of
+// rectangles in `area`.
+void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
+                const QRegion& area);
 
 // The client area of `size` as it would be drawn now, at scale 1.
 QImage renderScene(const scene::Form& form, const PictureStore& pictures, QSize size);
-
-} // namespace desktop
-
-namespace desktop {
-
-// Width in pixels of a caption drawn in the form's font.
-int captionWidth(std::string_view caption);
 
 } // namespace desktop

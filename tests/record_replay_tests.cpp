@@ -429,7 +429,7 @@ TEST_P(WatchFailing, StopsAsTheDriverStops)
     std::istringstream forDriver(c.script);
     std::ostringstream driverOut, driverErr;
     tools::ScriptHooks hooks;
-    hooks.textWidth = desktop::captionWidth;
+    hooks.textWidth = desktop::CaptionWidth();
     const int driverCode = tools::runScript(forDriver, driverOut, driverErr, hooks);
     ASSERT_EQ(driverCode, c.code) << driverErr.str();
 

@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         pictures.emplace(game::pictureSet);
 
         tools::ScriptHooks hooks;
-        hooks.textWidth = desktop::captionWidth;
+        hooks.textWidth = desktop::CaptionWidth();
         hooks.png = [&pictures = *pictures](const game::TForm1& form,
                                             const std::string& path) -> std::string {
             const QImage image = desktop::renderScene(form, pictures, desktop::nominalClientSize(form));
