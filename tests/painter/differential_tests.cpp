@@ -1,0 +1,322 @@
+// The painter skips what later controls cover and paints only dirty
+// regions; a plain reference draws every visible control in order over the
+// whole client area. On random scenes, and on games played by the rules,
+// both must give the same picture, pixel for pixel, also after the
+// controls move and only what the scene reported dirty is repainted.
+
+#include "desktop/picture_store.h"
+#include "desktop/scene_painter.h"
+#include "game/headless_game.h"
+#include "game/pictures.h"
+#include "scene/form.h"
+#include "scene/virtual_clock.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "tests/headless_main.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every visible control, in drawing order, over the form's colour: the
+// drawing rules as written, with no cleverness.
+QImage referencePicture(const scene::Form& form, const desktop::PictureStore& pictures, QSize size, qreal dpr)
+{
+    QImage image(size * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    painter.fillRect(QRect(QPoint(0, 0), size), desktop::toQColor(form.Color()));
+    painter.setFont(desktop::formFont());
+    for (const scene::Control* control : form.drawOrder()) {
+        if (!control->Visible())
+            continue;
+        const QRect bounds(control->Left(), control->Top(), control->Width(), control->Height());
+        if (const auto* image = dynamic_cast<const scene::Image*>(control)) {
+            const QPixmap& pixmap = pictures.pixmap(image->Picture());
+            const int width = std::min(image->Width(), image->Picture().width());
+            const int height = std::min(image->Height(), image->Picture().height());
+            if (!pixmap.isNull() && width > 0 && height > 0)
+                painter.drawPixmap(bounds.topLeft(), pixmap, QRect(0, 0, width, height));
+        } else if (const auto* shape = dynamic_cast<const scene::Shape*>(control)) {
+            if (bounds.isEmpty())
+                continue;
+            const QColor pen = desktop::toQColor(shape->Pen());
+            painter.fillRect(bounds, desktop::toQColor(shape->Brush()));
+            painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 1), pen);
+            painter.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1), pen);
+            painter.fillRect(QRect(bounds.left(), bounds.top(), 1, bounds.height()), pen);
+            painter.fillRect(QRect(bounds.right(), bounds.top(), 1, bounds.height()), pen);
+        } else if (const auto* label = dynamic_cast<const scene::Label*>(control)) {
+            painter.fillRect(bounds, desktop::toQColor(form.Color()));
+            painter.setPen(Qt::black);
+            painter.drawText(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             QString::fromStdString(label->Caption()));
+        }
+    }
+    return image;
+}
+
+// The first pixel where two pictures differ, for the failure message.
+std::string firstDifference(const QImage& fast, const QImage& reference)
+{
+    if (fast.size() != reference.size())
+        return "sizes differ";
+    for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x)
+            if (fast.pixel(x, y) != reference.pixel(x, y))
+                return "first at device pixel " + std::to_string(x) + ", " + std::to_string(y) +
+                       ": painter " + std::to_string(fast.pixel(x, y) & 0xffffff) + ", reference " +
+                       std::to_string(reference.pixel(x, y) & 0xffffff);
+    return "none";
+}
+
+// The window's own picture of a scene: painted whole once, then only the
+// regions the scene reports dirty, as the window's flush hands them over.
+class Window {
+public:
+    Window(scene::Form& form, const desktop::PictureStore& pictures, QSize size, qreal dpr)
+        : form_(form), pictures_(pictures), size_(size), image_(size * dpr, QImage::Format_RGB32)
+    {
+        image_.setDevicePixelRatio(dpr);
+        image_.fill(Qt::magenta); // anything left unpainted shows
+        repaint(QRect(QPoint(0, 0), size));
+    }
+
+    void flush()
+    {
+        repaint(desktop::repaintRegion(form_.dirty(), QRect(QPoint(0, 0), size_)));
+        form_.clearDirty();
+    }
+
+    void expectSameAsReference(const std::string& when) const
+    {
+        const QImage reference = referencePicture(form_, pictures_, size_, image_.devicePixelRatio());
+        EXPECT_TRUE(image_ == reference) << when << ": " << firstDifference(image_, reference);
+    }
+
+private:
+    void repaint(const QRegion& region)
+    {
+        QPainter painter(&image_);
+        desktop::paintScene(painter, form_, pictures_, region);
+    }
+
+    scene::Form& form_;
+    const desktop::PictureStore& pictures_;
+    QSize size_;
+    QImage image_;
+};
+
+// A picture the store does not hold: its controls draw nothing.
+constexpr scene::PictureInfo foreignPicture{"foreign", 40, 40};
+
+// Random controls of every kind, and random changes to them.
+class SceneMaker {
+public:
+    SceneMaker(scene::Form& form, std::uint32_t seed, QSize client)
+        : form_(form), random_(seed), client_(client)
+    {
+    }
+
+    void addControls(int count, bool parented)
+    {
+        for (int i = 0; i < count; ++i) {
+            scene::Control* control = nullptr;
+            switch (pick(5)) {
+            case 0:
+            case 1:
+            case 2: {
+                scene::Image& image = form_.createImage();
+                image.setPicture(randomPicture());
+                control = &image;
+                break;
+            }
+            case 3: {
+                scene::Shape& shape = form_.createShape();
+                shape.setPen(randomColour());
+                control = &shape;
+                break;
+            }
+            default: {
+                scene::Label& label = form_.createLabel({}, {0, 0, 0, 0});
+                label.setCaption(randomCaption());
+                control = &label;
+                break;
+            }
+            }
+            place(*control);
+            if (pick(6) == 0)
+                control->setVisible(false);
+            if (parented || pick(4) != 0)
+                form_.setParent(*control);
+            controls_.push_back(control);
+        }
+    }
+
+    // Moves, resizes, hides, shows and repaints some controls.
+    void change(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            scene::Control& control = *controls_[std::size_t(pick(int(controls_.size())))];
+            switch (pick(7)) {
+            case 0:
+                control.setTop(control.Top() + pick(9) - 4);
+                control.setLeft(control.Left() + pick(9) - 4);
+                break;
+            case 1: place(control); break;
+            case 2: control.setVisible(!control.Visible()); break;
+            case 3:
+                control.setWidth(pick(140));
+                control.setHeight(pick(140));
+                break;
+            case 4:
+                if (auto* image = dynamic_cast<scene::Image*>(&control))
+                    image->setPicture(randomPicture());
+                break;
+            case 5:
+                if (auto* label = dynamic_cast<scene::Label*>(&control))
+                    label->setCaption(randomCaption());
+                if (auto* shape = dynamic_cast<scene::Shape*>(&control))
+                    shape->setPen(randomColour());
+                break;
+            default:
+                form_.setParent(control); // a control not yet shown joins the top
+                break;
+            }
+        }
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    scene::Bitmap randomPicture()
+    {
+        const int which = pick(int(game::pictureSet.size()) + 2);
+        if (which == int(game::pictureSet.size()))
+            return scene::Bitmap{foreignPicture};
+        if (which > int(game::pictureSet.size()))
+            return {};
+        return scene::Bitmap{game::pictureSet[std::size_t(which)]};
+    }
+
+    scene::Color randomColour()
+    {
+        const scene::Color colours[] = {scene::clBlack, scene::clWhite, scene::clBtnFace,
+                                        scene::Color::rgb(200, 30, 40)};
+        return colours[pick(4)];
+    }
+
+    std::string randomCaption()
+    {
+        const char* captions[] = {"0", "Uncount", "10", "123456", "", "power+"};
+        return captions[pick(6)];
+    }
+
+    // Somewhere in or around the client area: partly or wholly outside it
+    // now and then, the default size of an image or a shape or another one.
+    void place(scene::Control& control)
+    {
+        control.setLeft(pick(client_.width() + 120) - 80);
+        control.setTop(pick(client_.height() + 120) - 80);
+        if (control.kind() != scene::ControlKind::Label && pick(2) == 0) {
+            control.setWidth(pick(120) + 1);
+            control.setHeight(pick(120) + 1);
+        }
+    }
+
+    scene::Form& form_;
+    std::mt19937 random_;
+    QSize client_;
+    std::vector<scene::Control*> controls_;
+};
+
+struct PainterCase {
+    std::uint32_t seed;
+    qreal dpr;
+    int layoutControls, runtimeControls;
+};
+
+class RandomScene : public testing::TestWithParam<PainterCase> {};
+
+TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
+{
+    const PainterCase& param = GetParam();
+    scene::VirtualClock clock;
+    scene::ClockRandom random{[&] { return clock.nowMs(); }};
+    scene::Platform platform{clock, random, desktop::CaptionWidth(), [] {}};
+    scene::Form form{platform};
+    const desktop::PictureStore pictures(game::pictureSet);
+    const QSize client(320, 240);
+
+    SceneMaker maker(form, param.seed, client);
+    maker.addControls(param.layoutControls, true);
+    form.clearDirty();
+    Window window(form, pictures, client, param.dpr);
+    window.expectSameAsReference("first paint");
+
+    maker.addControls(param.runtimeControls, false); // created during play
+    window.flush();
+    window.expectSameAsReference("after the runtime controls");
+
+    for (int round = 0; round < 30 && !testing::Test::HasFailure(); ++round) {
+        maker.change(1 + round % 7);
+        if (round == 17)
+            form.setColor(scene::Color::rgb(255, 99, 99));
+        window.flush();
+        window.expectSameAsReference("after change round " + std::to_string(round));
+    }
+}
+
+const PainterCase painterCases[] = {
+    {1, 1, 10, 5}, {2, 1, 40, 40}, {3, 1, 200, 100}, {4, 1, 600, 300}, {5, 2, 60, 60}, {6, 2, 300, 200},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RandomScene, testing::ValuesIn(painterCases),
+                         [](const testing::TestParamInfo<PainterCase>& info) {
+                             return "seed_" + std::to_string(info.param.seed) + "_scale_" +
+                                    std::to_string(int(info.param.dpr));
+                         });
+
+// A real game: susliks climbing and walking, stones and a rocket killing
+// them, trophies piling up, then the field cleared by game over.
+TEST(PlayedGame, PaintsWhatTheReferencePaintsAfterEveryTick)
+{
+    game::HeadlessGame headless(5, desktop::CaptionWidth());
+    game::TForm1& form = headless.form;
+    const desktop::PictureStore pictures(game::pictureSet);
+    const QSize client = desktop::nominalClientSize(form);
+    Window window(form, pictures, client, 1);
+    for (int i = 0; i < 60; ++i)
+        form.suslik1->Click();
+    window.flush();
+    window.expectSameAsReference("susliks added");
+
+    for (int tick = 0; tick < 400 && form.Timer2->Enabled() && !testing::Test::HasFailure(); ++tick) {
+        form.Timer2Timer();
+        if (tick % 3 == 0) {
+            (tick % 30 == 0 ? form.rocketlauncher1 : form.slingshot1)->Click();
+            const scene::Image& target = *form.Susliks()[std::size_t(tick) % form.Susliks().size()];
+            while (form.Image1->Left() + 24 < target.Left())
+                form.right1->Click();
+            while (form.Image1->Left() + 24 > target.Left() + 24)
+                form.left1->Click();
+            form.shoot2->Click();
+            while (form.Timer1->Enabled())
+                form.Timer1Timer();
+        }
+        window.flush();
+        window.expectSameAsReference("tick " + std::to_string(tick));
+    }
+    EXPECT_GT(form.KillCount(), 0) << "the shots should have won some trophies";
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return runHeadless<QGuiApplication>(argc, argv); }
