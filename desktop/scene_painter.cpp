@@ -39,10 +39,39 @@ QColor toQColor(scene::Color color)
     return QColor(color.red(), color.green(), color.blue());
 }
 
-CaptionWidth::CaptionWidth() : metrics_(formFont()) {}
+CaptionWidth::CaptionWidth() : metrics_(formFont())
+{
+    const QFontMetricsF exact(formFont());
+    const auto fixed = [&](const QString& text) { return qRound(exact.horizontalAdvance(text) * 64); };
+    std::vector<int> advances;
+    for (const char c : counterCharacters)
+        advances.push_back(fixed(QString(QChar(c))));
+    // Two characters together must be exactly as wide as each alone.
+    for (std::size_t a = 0; a < counterCharacters.size(); ++a)
+        for (std::size_t b = 0; b < counterCharacters.size(); ++b)
+            if (fixed(QString(QChar(counterCharacters[a])) + QChar(counterCharacters[b])) !=
+                advances[a] + advances[b])
+                return;
+    advances_ = std::move(advances);
+}
 
 int CaptionWidth::operator()(std::string_view caption) const
 {
+    if (!advances_.empty() && !caption.empty()) {
+        std::int64_t sum = 0;
+        bool counter = true;
+        for (const char c : caption) {
+            const std::size_t at = counterCharacters.find(c);
+            if (at == std::string_view::npos) {
+                counter = false;
+                break;
+            }
+            sum += advances_[at];
+        }
+        // Rounded as the layout rounds its width: half a pixel up.
+        if (counter)
+            return static_cast<int>((sum + 32) >> 6);
+    }
     return metrics_.horizontalAdvance(
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }

@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include <string_view>
+#include <vector>
 
 class QPainter;
 
@@ -37,15 +38,23 @@ QFont formFont();
 // application's palette.
 QColor toQColor(scene::Color color);
 
-// Measures captions in the form's font. The font's metrics are built once,
-// not at every caption change.
+// Measures captions in the form's font, as QFontMetrics::horizontalAdvance
+// does. The font's metrics are built once, not at every caption change, and
+// a caption of digits and minus signs (every counter label) is added up from
+// the advances of its characters, where the font sets them side by side as
+// they are: a full text layout costs about 2 us a caption.
 class CaptionWidth {
 public:
     CaptionWidth();
     int operator()(std::string_view caption) const;
 
 private:
+    static constexpr std::string_view counterCharacters = "-0123456789";
+
     QFontMetrics metrics_;
+    // Advances in 1/64 pixel, as the text layout keeps them; empty when
+    // the font kerns or joins some pair of these characters.
+    std::vector<int> advances_;
 };
 
 // What a window repaints for the scene's dirty region: its rectangles,

@@ -317,6 +317,20 @@ TEST(PlayedGame, PaintsWhatTheReferencePaintsAfterEveryTick)
     EXPECT_GT(form.KillCount(), 0) << "the shots should have won some trophies";
 }
 
+// Counter captions are measured from their characters' advances; every
+// caption must still measure what a full text layout measures.
+TEST(CaptionWidth, MeasuresWhatTheFontsTextLayoutMeasures)
+{
+    const desktop::CaptionWidth width;
+    const QFontMetrics metrics(desktop::formFont());
+    for (const char* caption : {"", "0", "1", "-1", "10", "11", "99", "100", "4712", "1000000000",
+                                "-2147483648", "2147483647", "Uncount", "1a", "power+", "12 3"})
+        EXPECT_EQ(width(caption), metrics.horizontalAdvance(QString::fromUtf8(caption)))
+            << '"' << caption << '"';
+    for (int count = -300; count <= 3000; count += 7)
+        ASSERT_EQ(width(std::to_string(count)), metrics.horizontalAdvance(QString::number(count))) << count;
+}
+
 } // namespace
 
 int main(int argc, char** argv) { return runHeadless<QGuiApplication>(argc, argv); }
