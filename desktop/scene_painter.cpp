@@ -89,8 +89,16 @@ constexpr double wholeRepaintShare = 0.5;
 // order down), is closed. A control that touches no open tile is hidden.
 class Tiles {
 public:
-    static constexpr int shift = 4; // 16-pixel tiles
+    static constexpr int shift = 3; // 8-pixel tiles
     static constexpr int size = 1 << shift;
+
+    // Tiles from column0 to column1 and row0 to row1, bounds included;
+    // empty when a first index exceeds its last.
+    struct Span {
+        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
+        bool isEmpty() const { return column0 > column1 || row0 > row1; }
+        int count() const { return isEmpty() ? 0 : (column1 - column0 + 1) * (row1 - row0 + 1); }
+    };
 
     explicit Tiles(const QRegion& area)
     {
@@ -106,46 +114,22 @@ public:
         for (const QRect& rect : area) {
             const Span s = touched({rect.x(), rect.y(), rect.width(), rect.height()});
             for (int row = s.row0; row <= s.row1; ++row)
-                forEachWord(row, s.column0, s.column1, [](std::uint64_t& word, std::uint64_t mask) {
+                forEachWord(row, s.column0, s.column1, [](std::uint64_t& word, std::uint64_t mask, int) {
                     word |= mask;
                     return false;
                 });
         }
-        for (const std::uint64_t word : open_)
-            openCount_ += std::popcount(word);
+        blockColumns_ = (columns_ + blockTiles - 1) / blockTiles;
+        blocks_.assign(std::size_t(blockColumns_) * std::size_t((rows_ + blockTiles - 1) / blockTiles), 0);
+        for (int row = 0; row < rows_; ++row)
+            for (int column = 0; column < columns_; ++column)
+                if (isOpen(row, column)) {
+                    ++openCount_;
+                    ++block(row, column);
+                }
     }
 
     bool allClosed() const { return openCount_ == 0; }
-
-    // Whether `rect` shows through at least one open tile.
-    bool anyOpen(const scene::Rect& rect)
-    {
-        const Span s = touched(rect);
-        for (int row = s.row0; row <= s.row1; ++row)
-            if (forEachWord(row, s.column0, s.column1,
-                            [](std::uint64_t& word, std::uint64_t mask) { return (word & mask) != 0; }))
-                return true;
-        return false;
-    }
-
-    // Closes the tiles that lie wholly inside `rect`.
-    void closeUnder(const scene::Rect& rect)
-    {
-        const Span s = whole(rect);
-        for (int row = s.row0; row <= s.row1; ++row)
-            forEachWord(row, s.column0, s.column1, [this](std::uint64_t& word, std::uint64_t mask) {
-                openCount_ -= std::popcount(word & mask);
-                word &= ~mask;
-                return false;
-            });
-    }
-
-private:
-    // Tiles from column0 to column1 and row0 to row1, bounds included;
-    // empty when a first index exceeds its last.
-    struct Span {
-        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
-    };
 
     // The tiles a rectangle touches.
     Span touched(const scene::Rect& rect) const
@@ -156,6 +140,89 @@ private:
             return {};
         return {int((l - left_) >> shift), int((r - 1 - left_) >> shift), int((t - top_) >> shift),
                 int((b - 1 - top_) >> shift)};
+    }
+
+    // Whether at least one of these tiles is open. Most hidden controls
+    // lie in blocks of tiles that are closed whole, which is one look each.
+    bool anyOpen(const Span& s) const
+    {
+        bool anyBlock = false;
+        for (int row = s.row0 / blockTiles; row <= s.row1 / blockTiles && !anyBlock; ++row)
+            for (int column = s.column0 / blockTiles; column <= s.column1 / blockTiles && !anyBlock; ++column)
+                anyBlock = blocks_[std::size_t(row) * std::size_t(blockColumns_) + std::size_t(column)] != 0;
+        if (!anyBlock)
+            return false;
+        const int w0 = s.column0 >> 6, w1 = s.column1 >> 6;
+        const std::uint64_t first = ~std::uint64_t{0} << (s.column0 & 63);
+        const std::uint64_t last = ~std::uint64_t{0} >> (63 - (s.column1 & 63));
+        for (int row = s.row0; row <= s.row1; ++row) {
+            const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+            if (w0 == w1) {
+                if (words[w0] & first & last)
+                    return true;
+                continue;
+            }
+            if ((words[w0] & first) || (words[w1] & last))
+                return true;
+            for (int w = w0 + 1; w < w1; ++w)
+                if (words[w])
+                    return true;
+        }
+        return false;
+    }
+
+    // Closes the tiles that lie wholly inside `rect`.
+    void closeUnder(const scene::Rect& rect)
+    {
+        const Span s = whole(rect);
+        for (int row = s.row0; row <= s.row1; ++row)
+            forEachWord(row, s.column0, s.column1, [&](std::uint64_t& word, std::uint64_t mask, int w) {
+                for (std::uint64_t closing = word & mask; closing != 0; closing &= closing - 1) {
+                    --openCount_;
+                    --block(row, w * 64 + std::countr_zero(closing));
+                }
+                word &= ~mask;
+                return false;
+            });
+    }
+
+    // The open tiles among these, as a region of client pixels.
+    QRegion openRegion(const Span& s) const
+    {
+        std::vector<QRect> runs;
+        for (int row = s.row0; row <= s.row1; ++row) {
+            int start = -1;
+            for (int column = s.column0; column <= s.column1 + 1; ++column) {
+                const bool open = column <= s.column1 && isOpen(row, column);
+                if (open && start < 0)
+                    start = column;
+                if (!open && start >= 0) {
+                    runs.emplace_back(left_ + start * size, top_ + row * size, (column - start) * size, size);
+                    start = -1;
+                }
+            }
+        }
+        QRegion region;
+        region.setRects(runs.data(), int(runs.size()));
+        return region;
+    }
+
+    // Every open tile.
+    QRegion openRegion() const { return openRegion({0, columns_ - 1, 0, rows_ - 1}); }
+
+private:
+    // Tiles are also counted by blocks of 8 × 8, for a quick first look.
+    static constexpr int blockTiles = 8;
+    int& block(int row, int column)
+    {
+        return blocks_[std::size_t(row / blockTiles) * std::size_t(blockColumns_) +
+                       std::size_t(column / blockTiles)];
+    }
+
+    bool isOpen(int row, int column) const
+    {
+        return (open_[std::size_t(row) * std::size_t(words_) + std::size_t(column >> 6)] >> (column & 63)) &
+               1;
     }
 
     // The tiles that lie wholly inside a rectangle.
@@ -169,7 +236,7 @@ private:
                 int((t - top_ + size - 1) >> shift), int(((b - top_) >> shift) - 1)};
     }
 
-    // Calls `visit(word, mask)` for the words of `row` that hold columns
+    // Calls `visit(word, mask, index)` for the words of `row` that hold columns
     // column0 to column1, with the mask of those columns; stops at the first
     // visit that returns true, and returns whether one did.
     template <class Visit>
@@ -180,7 +247,7 @@ private:
             const int first = std::max(column0 - w * 64, 0), last = std::min(column1 - w * 64, 63);
             const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
             const std::uint64_t mask = high & (~std::uint64_t{0} << first);
-            if (visit(words[w], mask))
+            if (visit(words[w], mask, w))
                 return true;
         }
         return false;
@@ -190,36 +257,25 @@ private:
     std::int64_t right_ = 0, bottom_ = 0;
     std::vector<std::uint64_t> open_;
     int openCount_ = 0;
+    int blockColumns_ = 0;
+    std::vector<int> blocks_; // open tiles in each block
 };
 
-// What a control draws over: the part of the client area, and whether
-// every pixel of it is painted opaquely (so that what lies beneath does not
-// show). Nothing for a control that draws nothing.
-struct Footprint {
-    scene::Rect rect;
-    bool opaque = false;
-};
-
-Footprint footprint(const scene::Control& control, const PictureStore& pictures)
-{
-    if (control.kind() == scene::ControlKind::Image) {
-        const auto& image = static_cast<const scene::Image&>(control);
-        const QPixmap& pixmap = pictures.pixmap(image.Picture());
-        if (pixmap.isNull())
-            return {};
-        return {image.paintedRect(), !pixmap.hasAlphaChannel()};
-    }
-    // A shape fills its bounds; a label fills its bounds with the form's
-    // colour before its caption.
-    return {control.paintedRect(), true};
-}
+// A control that touches this many tiles or more is drawn only over the
+// tiles still open when the walk met it: the rest is drawn over later.
+constexpr int clippedTiles = 64;
 
 void paintImage(QPainter& painter, const scene::Image& image, const PictureStore& pictures)
 {
     const QPixmap& pixmap = pictures.pixmap(image.Picture());
     const scene::Rect painted = image.paintedRect();
     // Natural size from the top-left corner, cut off at the control's bounds.
-    if (!pixmap.isNull() && !painted.isEmpty())
+    if (pixmap.isNull() || painted.isEmpty())
+        return;
+    // The whole picture, most often: the quicker call, a quarter cheaper.
+    if (painted.width == image.Picture().width() && painted.height == image.Picture().height())
+        painter.drawPixmap(QPoint(painted.left, painted.top), pixmap);
+    else
         painter.drawPixmap(QPoint(painted.left, painted.top), pixmap,
                            QRect(0, 0, painted.width, painted.height));
 }
@@ -232,6 +288,8 @@ void paintShape(QPainter& painter, const scene::Shape& shape)
     // Filled rectangles, not a stroked pen, so that the outline stays one
     // pixel of the layout at every device pixel ratio.
     painter.fillRect(bounds, toQColor(shape.Brush()));
+    if (shape.Pen() == shape.Brush())
+        return; // the outline would not show
     const QColor pen = toQColor(shape.Pen());
     painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 1), pen);
     painter.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1), pen);
@@ -270,38 +328,72 @@ void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& 
     if (area.isEmpty())
         return;
     // From the top of the drawing order down: keep each control that shows
-    // through a tile not yet covered whole.
+    // through a tile not yet covered whole, with the open tiles it covers
+    // if it is a big one.
     Tiles tiles(area);
-    std::vector<const scene::Control*> shown;
+    struct Shown {
+        const scene::Control* control;
+        int clip; // into `clips`, or -1
+    };
+    std::vector<Shown> shown;
+    std::vector<QRegion> clips;
     const std::vector<scene::Control*>& order = form.drawOrder();
-    for (auto control = order.rbegin(); control != order.rend() && !tiles.allClosed(); ++control) {
-        if (!(*control)->Visible())
+    for (auto at = order.rbegin(); at != order.rend() && !tiles.allClosed(); ++at) {
+        const scene::Control& control = **at;
+        if (!control.Visible())
             continue;
-        const Footprint drawn = footprint(**control, pictures);
-        if (drawn.rect.isEmpty() || !tiles.anyOpen(drawn.rect))
+        const scene::Rect rect = control.paintedRect();
+        const Tiles::Span span = tiles.touched(rect);
+        if (span.isEmpty() || !tiles.anyOpen(span))
             continue;
-        shown.push_back(*control);
-        if (drawn.opaque)
-            tiles.closeUnder(drawn.rect);
+        // Pictures, shapes and labels paint every pixel of their rectangle
+        // opaquely; a picture the store does not hold paints nothing.
+        bool opaque = true;
+        if (control.kind() == scene::ControlKind::Image) {
+            const QPixmap& pixmap = pictures.pixmap(static_cast<const scene::Image&>(control).Picture());
+            if (pixmap.isNull())
+                continue;
+            opaque = !pixmap.hasAlphaChannel();
+        }
+        int clip = -1;
+        if (span.count() >= clippedTiles) {
+            clip = int(clips.size());
+            clips.push_back(tiles.openRegion(span));
+        }
+        shown.push_back({&control, clip});
+        if (opaque)
+            tiles.closeUnder(rect);
     }
 
     painter.save();
     painter.setClipRegion(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(area.boundingRect(), toQColor(form.Color()));
+    // The form's colour shows only where no control covers a whole tile.
+    if (!tiles.allClosed()) {
+        painter.save();
+        painter.setClipRegion(tiles.openRegion(), Qt::IntersectClip);
+        painter.fillRect(area.boundingRect(), toQColor(form.Color()));
+        painter.restore();
+    }
     painter.setFont(formFont());
-    for (auto control = shown.rbegin(); control != shown.rend(); ++control) {
-        switch ((*control)->kind()) {
+    for (auto at = shown.rbegin(); at != shown.rend(); ++at) {
+        if (at->clip >= 0) {
+            painter.save();
+            painter.setClipRegion(clips[std::size_t(at->clip)], Qt::IntersectClip);
+        }
+        switch (at->control->kind()) {
         case scene::ControlKind::Image:
-            paintImage(painter, static_cast<const scene::Image&>(**control), pictures);
+            paintImage(painter, static_cast<const scene::Image&>(*at->control), pictures);
             break;
         case scene::ControlKind::Shape:
-            paintShape(painter, static_cast<const scene::Shape&>(**control));
+            paintShape(painter, static_cast<const scene::Shape&>(*at->control));
             break;
         case scene::ControlKind::Label:
-            paintLabel(painter, static_cast<const scene::Label&>(**control), form);
+            paintLabel(painter, static_cast<const scene::Label&>(*at->control), form);
             break;
         }
+        if (at->clip >= 0)
+            painter.restore();
     }
     painter.restore();
 }
