@@ -1,22 +1,51 @@
-// suslik_bench: runs every benchmark, then prints each figure as a ratio to
-// its floor measured in the same run. See docs/performance.md.
+// suslik_bench [--csv=FILE] [Google Benchmark flags]: runs every benchmark,
+// then prints each figure as a ratio to its floor measured in the same run,
+// and the cost per item at each size. With --csv, also writes the per-item
+// figures for tools/plot_bench.py. See docs/performance.md.
 
+#include "bench/scenes.h"
 #include "bench/window_measures.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Keeps the time of every run, and prints Google Benchmark's own table too.
+// Keeps the time of every run, and prints Google Benchmark's own table
+// with a context of our own.
 class Recorder final : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds; // per iteration, wall clock
+
+    bool ReportContext(const Context& context) override
+    {
+        // Google Benchmark's own context line about how the library was
+        // built describes Debian's libbenchmark, not this program; this is
+        // about the code measured.
+        const benchmark::CPUInfo& cpu = context.cpu_info;
+        std::fprintf(stdout, "Run on %d CPU(s) at %.0f MHz; load average", cpu.num_cpus,
+                     cpu.cycles_per_second / 1e6);
+        for (const double load : cpu.load_avg)
+            std::fprintf(stdout, " %.2f", load);
+#ifdef NDEBUG
+        std::fprintf(stdout, "\nsuslik built with NDEBUG (%s)\n", SUSLIK_BUILD_TYPE);
+#else
+        std::fprintf(stdout,
+                     "\n***WARNING*** suslik built without NDEBUG (%s): timings are not release "
+                     "figures\n",
+                     SUSLIK_BUILD_TYPE);
+#endif
+        return true;
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -26,38 +55,85 @@ public:
                 seconds[run.benchmark_name()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
+
+    const double* find(const std::string& name) const
+    {
+        const auto found = seconds.find(name);
+        return found == seconds.end() ? nullptr : &found->second;
+    }
 };
+
+std::string text(const char* pattern, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
 
 std::string duration(double seconds)
 {
-    char text[32];
+    if (seconds < 1e-6)
+        return text("%.1f ns", seconds * 1e9);
     if (seconds < 1e-3)
-        std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
-    else
-        std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
-    return text;
+        return text("%.1f us", seconds * 1e6);
+    return text("%.2f ms", seconds * 1e3);
 }
 
-std::string perSuslik(double seconds)
+// "/<size><tail>", as Google Benchmark names a run of one size. Built by
+// appending: GCC 12 warns falsely (-Wrestrict) on "/" + std::string.
+std::string sized(long size, const char* tail = "")
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f ns/suslik", seconds * 1e9 / 10'000);
-    return text;
+    std::string name(1, '/');
+    name += std::to_string(size);
+    name += tail;
+    return name;
 }
 
 void printRow(const std::string& figure, const std::string& value, const std::string& floor,
               const std::string& ratio, const std::string& goal, bool met)
 {
-    std::printf("| %-55s | %-18s | %-18s | %-7s | %-14s | %-4s |\n", figure.c_str(), value.c_str(),
+    std::printf("| %-66s | %-18s | %-22s | %-7s | %-12s | %-4s |\n", figure.c_str(), value.c_str(),
                 floor.c_str(), ratio.c_str(), goal.c_str(), met ? "yes" : "NO");
+}
+
+void printRule()
+{
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(68, '-').c_str(), std::string(20, '-').c_str(),
+                std::string(24, '-').c_str(), std::string(9, '-').c_str(), std::string(14, '-').c_str(),
+                std::string(6, '-').c_str());
+}
+
+// Drops the one warning Qt's offscreen platform gives for every top-level
+// window with a minimum size: it keeps no window manager to tell.
+QtMessageHandler qtHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    qtHandler(type, context, message);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::string csvPath;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--csv=", 6) == 0)
+            csvPath = argv[i] + 6;
+        else
+            arguments.push_back(argv[i]);
+    }
+    argc = int(arguments.size());
+    argv = arguments.data();
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qtHandler = qInstallMessageHandler(quietOffscreen);
     QApplication app(argc, argv);
 
     // Memory first, before the benchmarks fill the heap.
@@ -73,36 +149,130 @@ int main(int argc, char** argv)
     for (auto& measure : bench::measureWindow())
         measures.push_back(measure);
 
-    std::printf("\n| %-55s | %-18s | %-18s | %-7s | %-14s | %-4s |\n", "figure", "measured", "floor", "ratio",
+    std::printf("\n| %-66s | %-18s | %-22s | %-7s | %-12s | %-4s |\n", "figure", "measured", "floor", "ratio",
                 "goal", "met");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(57, '-').c_str(), std::string(20, '-').c_str(),
-                std::string(20, '-').c_str(), std::string(9, '-').c_str(), std::string(16, '-').c_str(),
-                std::string(6, '-').c_str());
-    // A goal below 1 is a share of the floor, shown in per cent.
-    const auto ratioRow = [&](const std::string& figure, const char* measured, const char* floor, double goal,
-                              auto show) {
-        const auto m = recorder.seconds.find(measured), f = recorder.seconds.find(floor);
-        if (m == recorder.seconds.end() || f == recorder.seconds.end())
-            return; // filtered out, or failed
-        const double ratio = m->second / f->second;
-        char text[16], goalText[16];
-        if (goal < 1) {
-            std::snprintf(text, sizeof text, "%.1f %%", 100 * ratio);
-            std::snprintf(goalText, sizeof goalText, "<= %.0f %%", 100 * goal);
-        } else {
-            std::snprintf(text, sizeof text, "%.2fx", ratio);
-            std::snprintf(goalText, sizeof goalText, "<= %.2fx", goal);
+    printRule();
+    std::ofstream csv;
+    if (!csvPath.empty()) {
+        csv.open(csvPath);
+        csv << "figure,size,seconds,floor_seconds,per_item_ns,floor_per_item_ns\n";
+    }
+    // One row per size of a figure measured against a floor.
+    const auto ratioRows = [&](const std::string& figure, const std::string& measured,
+                               const std::string& floor, const std::vector<long>& sizes, double goal,
+                               bool perItem, const char* unit) {
+        for (const long size : sizes) {
+            const std::string suffix = size ? sized(size) : std::string();
+            const double* m = recorder.find(measured + suffix);
+            const double* f = recorder.find(floor + (floor.find('/') == std::string::npos ? suffix : ""));
+            if (!m || !f)
+                continue; // filtered out, or failed
+            const double divisor = perItem && size ? double(size) : 1.0;
+            const double ratio = *m / *f;
+            std::string name = figure;
+            if (size)
+                name += ", " + std::to_string(size) + " " + unit;
+            printRow(name, duration(*m / divisor) + (perItem ? "/item" : ""),
+                     duration(*f / divisor) + (perItem ? "/item" : ""), text("%.2fx", ratio),
+                     text("<= %.2gx", goal), ratio <= goal);
+            if (csv.is_open() && size)
+                csv << figure << ',' << size << ',' << *m << ',' << *f << ',' << *m * 1e9 / double(size)
+                    << ',' << *f * 1e9 / double(size) << '\n';
         }
-        printRow(figure, show(m->second), show(f->second), text, goalText, ratio <= goal);
     };
-    ratioRow("Timer2 tick, 10 000 susliks, change notices on", "Timer2Timer_rules", "Timer2Timer_floor", 3.0,
-             perSuslik);
-    ratioRow("flight tick's scan, 10 000 susliks", "FlightScan_rules", "FlightScan_floor", 3.0, perSuslik);
-    ratioRow("full repaint, 1 000 susliks + 10 000 trophies", "FullRepaint_scene", "FullRepaint_floor", 1.3,
-             duration);
-    ratioRow("repaint after one suslik's step (floor: full repaint)", "StepRepaint_scene",
-             "FullRepaint_scene", 0.05, duration);
+    const std::vector<long> all = {1'000, 10'000, 100'000};
+    ratioRows("Timer2 tick per suslik (floor: arithmetic + moved bounding box)", "Timer2Timer_rules",
+              "Timer2Timer_floor", all, 3.0, true, "susliks");
+    for (const char* path : {"slingshot", "rocket", "electrogun"}) {
+        const std::string base = std::string("FlightScan_") + path;
+        for (const long size : all) {
+            const std::string suffix = sized(size, "/manual_time");
+            const double* m = recorder.find(base + "_rules" + suffix);
+            const double* f = recorder.find(base + "_floor" + suffix);
+            if (!m || !f)
+                continue;
+            printRow(std::string("flight scan per suslik, ") + path + ", " + std::to_string(size) +
+                         " susliks",
+                     duration(*m / double(size)) + "/item", duration(*f / double(size)) + "/item",
+                     text("%.2fx", *m / *f), "<= 3x", *m / *f <= 3.0);
+            if (csv.is_open())
+                csv << "flight scan, " << path << ',' << size << ',' << *m << ',' << *f << ','
+                    << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
+        }
+    }
+    for (const long size : all) {
+        const std::string suffix = sized(size, "/iterations:5/manual_time");
+        const double* m = recorder.find("NuclearStrike_rules" + suffix);
+        const double* f = recorder.find("NuclearStrike_floor" + suffix);
+        if (!m || !f)
+            continue;
+        printRow("bomb's scan (nuclear strike) per suslik, " + std::to_string(size) + " susliks",
+                 duration(*m / double(size)) + "/item", duration(*f / double(size)) + "/item",
+                 text("%.2fx", *m / *f), "<= 3x", *m / *f <= 3.0);
+        if (size == 10'000)
+            printRow("nuclear strike on 10 000 susliks, handler time", duration(*m), "-", "", "<= 10 ms",
+                     *m <= 10e-3);
+        if (csv.is_open())
+            csv << "nuclear strike" << ',' << size << ',' << *m << ',' << *f << ',' << *m * 1e9 / double(size)
+                << ',' << *f * 1e9 / double(size) << '\n';
+    }
+    if (const double* reseed = recorder.find("Reseed"))
+        printRow("a reseed of the random source", duration(*reseed), "-", "", "<= 50 ns", *reseed <= 50e-9);
+    for (const long size : all) {
+        const double* m = recorder.find("FullRepaint_trophies" + sized(size));
+        const double* f = recorder.find("WriteSurface_floor");
+        if (!m || !f)
+            continue;
+        const double goal = size >= 100'000 ? 15.0 : 10.0;
+        printRow("full repaint, 1 000 susliks + " + std::to_string(size) + " trophies (floor: memcpy)",
+                 duration(*m), duration(*f), text("%.1fx", *m / *f), text("<= %.0fx", goal), *m / *f <= goal);
+        if (csv.is_open())
+            csv << "full repaint" << ',' << size << ',' << *m << ',' << *f << ',' << *m * 1e9 / double(size)
+                << ',' << *f * 1e9 / double(size) << '\n';
+    }
+    for (const long size : all) {
+        const std::string suffix = sized(size, "/manual_time");
+        const double* m = recorder.find("TickFrame_susliks" + suffix);
+        const double* f = recorder.find("TickFull_susliks" + suffix);
+        if (!m || !f)
+            continue;
+        printRow("frame after a Timer2 tick, " + std::to_string(size) + " susliks + 10 000 trophies",
+                 duration(*m), duration(*f) + " (full repaint)", text("%.2fx", *m / *f), "<= 1.1x",
+                 *m / *f <= 1.1);
+        if (csv.is_open())
+            csv << "frame after a tick" << ',' << size << ',' << *m << ',' << *f << ','
+                << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
+    }
     for (const bench::Measure& measure : measures)
         printRow(measure.figure, measure.value, measure.floor, measure.ratio, measure.goal, measure.met);
+
+    // How each per-item cost grows: constant per item is linear in total.
+    std::printf("\n| %-40s | %-12s | %-12s | %-12s | %-26s |\n", "cost per item", "1 000", "10 000",
+                "100 000", "per item, 100 000 vs 1 000");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(14, '-').c_str(),
+                std::string(14, '-').c_str(), std::string(14, '-').c_str(), std::string(28, '-').c_str());
+    const auto growthRow = [&](const std::string& figure, const std::string& prefix,
+                               const std::string& suffix) {
+        std::vector<double> perItem;
+        for (const long size : all) {
+            const double* m = recorder.find(prefix + sized(size) + suffix);
+            perItem.push_back(m ? *m / double(size) : 0.0);
+        }
+        const double growth = perItem[0] > 0 && perItem[2] > 0 ? perItem[2] / perItem[0] : 0.0;
+        const char* shape = growth == 0.0   ? "-"
+                            : growth < 0.2  ? "sublinear"
+                            : growth <= 2.0 ? "linear"
+                                            : "worse";
+        std::printf("| %-40s | %-12s | %-12s | %-12s | %-26s |\n", figure.c_str(),
+                    duration(perItem[0]).c_str(), duration(perItem[1]).c_str(), duration(perItem[2]).c_str(),
+                    (text("%.2fx", growth) + " (" + shape + ")").c_str());
+    };
+    growthRow("Timer2 tick, per suslik", "Timer2Timer_rules", "");
+    growthRow("flight scan, slingshot, per suslik", "FlightScan_slingshot_rules", "/manual_time");
+    growthRow("flight scan, rocket, per suslik", "FlightScan_rocket_rules", "/manual_time");
+    growthRow("flight scan, Electrogun, per suslik", "FlightScan_electrogun_rules", "/manual_time");
+    growthRow("nuclear strike, per suslik", "NuclearStrike_rules", "/iterations:5/manual_time");
+    growthRow("full repaint, per trophy", "FullRepaint_trophies", "");
+    growthRow("frame after a tick, per suslik", "TickFrame_susliks", "/manual_time");
     return 0;
 }

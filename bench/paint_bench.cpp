@@ -1,9 +1,10 @@
-// Painting the client area with the window's own code, against QPainter
-// drawing the same pictures at the same places with nothing else.
+// Painting the client area with the window's own code, against writing the
+// client surface once (a memcpy of its pixels): a full repaint at 1 000,
+// 10 000 and 100 000 trophies, and the frame after a real Timer2 tick at
+// 1 000, 10 000 and 100 000 susliks.
 
 #include "bench/paint_bench.h"
 
-#include "desktop/picture_store.h"
 #include "desktop/scene_painter.h"
 #include "game/pictures.h"
 
@@ -11,23 +12,35 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <variant>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace bench {
+namespace {
 
-PaintScene& PaintScene::instance()
+// Every scene built so far, by its sizes.
+std::map<std::pair<int, std::size_t>, std::unique_ptr<PaintScene>> builtScenes;
+
+} // namespace
+
+PaintScene::PaintScene(int susliks, std::size_t trophies)
+    : pictures(::game::pictureSet), game(std::make_unique<HeadlessGame>(11, desktop::CaptionWidth()))
 {
-    static PaintScene scene;
-    return scene;
+    addSusliks(game->form, susliks);
+    winTrophies(*game, trophies);
+    size = desktop::nominalClientSize(game->form);
+    game->form.clearDirty();
 }
 
-PaintScene::PaintScene() : pictures(::game::pictureSet), game(11, desktop::CaptionWidth())
+PaintScene& PaintScene::get(int susliks, std::size_t trophies)
 {
-    addSusliks(game.form, susliks);
-    winTrophies(game, trophies);
-    size = desktop::nominalClientSize(game.form);
-    game.form.clearDirty();
+    auto& scene = builtScenes[{susliks, trophies}];
+    if (!scene)
+        scene = std::make_unique<PaintScene>(susliks, trophies);
+    return *scene;
 }
 
 } // namespace bench
@@ -35,126 +48,105 @@ PaintScene::PaintScene() : pictures(::game::pictureSet), game(11, desktop::Capti
 namespace {
 
 using bench::PaintScene;
+using Clock = std::chrono::steady_clock;
 
-void paintAll(QImage& target, const PaintScene& scene)
+double secondsSince(Clock::time_point start)
 {
-    QPainter painter(&target);
-    desktop::paintScene(painter, scene.game.form, scene.pictures, QRect(QPoint(0, 0), scene.size));
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void FullRepaint_scene(benchmark::State& state)
+// As the window paints: with one painter kept from paint to paint.
+void paint(QImage& target, desktop::ScenePainter& painter, const PaintScene& scene, const QRegion& region)
 {
-    PaintScene& scene = PaintScene::instance();
-    QImage target(scene.size, QImage::Format_RGB32);
+    QPainter onto(&target);
+    painter.paint(onto, scene.game->form, scene.pictures, region);
+}
+
+void paintWhole(QImage& target, desktop::ScenePainter& painter, const PaintScene& scene)
+{
+    paint(target, painter, scene, QRect(QPoint(0, 0), scene.size));
+}
+
+// The floor: one write of every pixel of the client surface.
+void WriteSurface_floor(benchmark::State& state)
+{
+    const QSize size = PaintScene::get(1'000, 1'000).size;
+    QImage from(size, QImage::Format_RGB32), to(size, QImage::Format_RGB32);
+    from.fill(Qt::white);
     for (auto _ : state) {
-        paintAll(target, scene);
+        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+        benchmark::DoNotOptimize(to.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = double(from.sizeInBytes());
+}
+BENCHMARK(WriteSurface_floor)->Unit(benchmark::kMicrosecond);
+
+// 1 000 susliks and `range(0)` trophies, the whole client area.
+void FullRepaint_trophies(benchmark::State& state)
+{
+    PaintScene& scene = PaintScene::get(1'000, std::size_t(state.range(0)));
+    QImage target(scene.size, QImage::Format_RGB32);
+    desktop::ScenePainter painter;
+    for (auto _ : state) {
+        paintWhole(target, painter, scene);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.counters["controls"] = double(scene.game.form.drawOrder().size());
+    state.counters["items"] = double(scene.game->form.Trophies().size());
+    state.counters["controls"] = double(scene.game->form.drawOrder().size());
 }
-BENCHMARK(FullRepaint_scene)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaint_trophies)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
-// What the scene draws, worked out beforehand: pictures, filled rectangles
-// and captions at their places, in drawing order.
-struct DrawPicture {
-    QPoint at;
-    const QPixmap* pixmap;
-    QRect source;
-};
-struct FillRect {
-    QRect rect;
-    QColor color;
-};
-struct DrawText {
-    QRect rect;
-    QString text;
-};
-using DrawOp = std::variant<DrawPicture, FillRect, DrawText>;
-
-std::vector<DrawOp> drawOps(const PaintScene& scene)
+// `range(0)` susliks over 10 000 trophies: a real Timer2 tick (not timed),
+// then the paint the window does for it (timed): the region it hands to Qt
+// for the scene's dirty region, or, with `whole`, the whole client area.
+void tickFrame(benchmark::State& state, bool whole)
 {
-    const scene::Form& form = scene.game.form;
-    std::vector<DrawOp> ops;
-    ops.emplace_back(FillRect{QRect(QPoint(0, 0), scene.size), desktop::toQColor(form.Color())});
-    for (const scene::Control* control : form.drawOrder()) {
-        if (!control->Visible())
-            continue;
-        if (const auto* image = dynamic_cast<const scene::Image*>(control)) {
-            const int width = std::min(image->Width(), image->Picture().width());
-            const int height = std::min(image->Height(), image->Picture().height());
-            if (!image->Picture().isEmpty() && width > 0 && height > 0)
-                ops.emplace_back(DrawPicture{QPoint(image->Left(), image->Top()),
-                                             &scene.pictures.pixmap(image->Picture()),
-                                             QRect(0, 0, width, height)});
-        } else if (const auto* shape = dynamic_cast<const scene::Shape*>(control)) {
-            const QRect b(shape->Left(), shape->Top(), shape->Width(), shape->Height());
-            const QColor pen = desktop::toQColor(shape->Pen());
-            ops.emplace_back(FillRect{b, desktop::toQColor(shape->Brush())});
-            ops.emplace_back(FillRect{QRect(b.left(), b.top(), b.width(), 1), pen});
-            ops.emplace_back(FillRect{QRect(b.left(), b.bottom(), b.width(), 1), pen});
-            ops.emplace_back(FillRect{QRect(b.left(), b.top(), 1, b.height()), pen});
-            ops.emplace_back(FillRect{QRect(b.right(), b.top(), 1, b.height()), pen});
-        } else if (const auto* label = dynamic_cast<const scene::Label*>(control)) {
-            const QRect b(label->Left(), label->Top(), label->Width(), label->Height());
-            ops.emplace_back(FillRect{b, desktop::toQColor(form.Color())});
-            ops.emplace_back(DrawText{b, QString::fromStdString(label->Caption())});
-        }
-    }
-    return ops;
-}
-
-void FullRepaint_floor(benchmark::State& state)
-{
-    const PaintScene& scene = PaintScene::instance();
-    const std::vector<DrawOp> ops = drawOps(scene);
-    const QFont font = desktop::formFont();
+    PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
+    game::TForm1& form = scene.game->form;
+    const bench::Positions start(form);
+    const QRect client(QPoint(0, 0), scene.size);
     QImage target(scene.size, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&target);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        for (const DrawOp& op : ops) {
-            if (const auto* picture = std::get_if<DrawPicture>(&op))
-                painter.drawPixmap(picture->at, *picture->pixmap, picture->source);
-            else if (const auto* fill = std::get_if<FillRect>(&op))
-                painter.fillRect(fill->rect, fill->color);
-            else if (const auto* text = std::get_if<DrawText>(&op))
-                painter.drawText(text->rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text->text);
-        }
-        painter.end();
-        benchmark::DoNotOptimize(target.constBits());
-    }
-    state.counters["ops"] = double(ops.size());
-}
-BENCHMARK(FullRepaint_floor)->Unit(benchmark::kMillisecond);
-
-// One suslik steps down a pixel (and back up, on the next iteration); the
-// window repaints the rectangles the scene reports, clipped to each.
-void StepRepaint_scene(benchmark::State& state)
-{
-    PaintScene& scene = PaintScene::instance();
-    game::TForm1& form = scene.game.form;
-    QImage target(scene.size, QImage::Format_RGB32);
-    paintAll(target, scene);
-    scene::Image& suslik = *form.Susliks()[form.Susliks().size() / 2];
-    int step = 1;
+    desktop::ScenePainter painter;
+    paintWhole(target, painter, scene);
+    form.clearDirty();
+    int ticks = 0;
     double rects = 0;
     for (auto _ : state) {
+        form.Timer2Timer();
+        const QRegion region = whole ? QRegion(client) : desktop::repaintRegion(form.dirty(), client);
+        rects += double(region.rectCount());
+        const Clock::time_point begin = Clock::now();
+        paint(target, painter, scene, region);
+        state.SetIterationTime(secondsSince(begin));
         form.clearDirty();
-        suslik.setTop(suslik.Top() + step);
-        step = -step;
-        QPainter painter(&target);
-        const scene::DirtyRegion& dirty = form.dirty();
-        for (const scene::Rect& rect : dirty.rects())
-            desktop::paintScene(painter, form, scene.pictures,
-                                QRect(rect.left, rect.top, rect.width, rect.height));
-        rects += double(dirty.rects().size());
-        painter.end();
-        benchmark::DoNotOptimize(target.constBits());
+        if (++ticks % bench::safeTicks == 0) {
+            start.restore(form);
+            paintWhole(target, painter, scene);
+            form.clearDirty();
+        }
     }
+    start.restore(form);
     form.clearDirty();
+    if (form.Timer3->Enabled())
+        state.SkipWithError("a suslik reached the bottom");
+    state.counters["items"] = double(state.range(0));
     state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(StepRepaint_scene)->Unit(benchmark::kMicrosecond);
+
+void TickFrame_susliks(benchmark::State& state) { tickFrame(state, false); }
+void TickFull_susliks(benchmark::State& state) { tickFrame(state, true); }
+BENCHMARK(TickFrame_susliks)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickFull_susliks)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,23 +5,22 @@
 
 #include <QSize>
 
+#include <memory>
+
 namespace bench {
 
-// The field the painting benchmarks draw: 1 000 susliks and about 10 000
-// trophies won by real shots. Built once, on first use (needs a
+// A field the painting benchmarks draw: susliks added with "&suslik+" and
+// trophies won by real shots, captions measured in the window's font.
+// Built once for each pair of sizes, on first use (needs a
 // QGuiApplication).
 struct PaintScene {
-    static constexpr int susliks = 1'000;
-    static constexpr std::size_t trophies = 10'000;
+    PaintScene(int susliks, std::size_t trophies);
 
-    static PaintScene& instance();
+    static PaintScene& get(int susliks, std::size_t trophies);
 
     desktop::PictureStore pictures;
-    HeadlessGame game;
+    std::unique_ptr<HeadlessGame> game;
     QSize size;
-
-private:
-    PaintScene();
 };
 
 } // namespace bench

@@ -1,14 +1,21 @@
 #pragma once
 
 // Games in the states the benchmarks measure, reached through the rules:
-// susliks added with "&suslik+", trophies won by real shots.
+// susliks added with "&suslik+" at the places the game's own random source
+// picks (reseeded from the clock as in play), trophies won by real shots.
 
 #include "game/headless_game.h"
+
+#include <functional>
+#include <vector>
 
 namespace bench {
 
 // A game on a virtual clock; its timers tick only when a benchmark says so.
 using game::HeadlessGame;
+
+// The sizes every per-item figure is measured at.
+inline constexpr int sizes[] = {1'000, 10'000, 100'000};
 
 inline void addSusliks(game::TForm1& form, int count)
 {
@@ -51,11 +58,11 @@ inline bool aimAt(game::TForm1& form, const scene::Image& suslik)
 // Shoots into a field full of susliks until there are at least `count`
 // trophies: aimed slingshot shots until a nuclear bomb is earned, a bomb
 // whenever there is one and it does not overshoot, aimed shots again for
-// the rest. The gunner has a steady hand (no shot drifts); every kill is the
-// game's own.
-inline void winTrophies(HeadlessGame& headless, std::size_t count)
+// the rest. `beforeShot` runs before each stone is shot. Every kill is the
+// game's own; a stone that drifts past its suslik just misses.
+inline void winTrophies(
+    game::TForm1& form, std::size_t count, const std::function<void()>& beforeShot = [] {})
 {
-    game::TForm1& form = headless.form;
     const auto susliks = std::size_t(form.SuslikCount());
     std::size_t next = 0;
     while (form.Trophies().size() < count) {
@@ -66,11 +73,43 @@ inline void winTrophies(HeadlessGame& headless, std::size_t count)
                 ++next;
             ++next;
             form.slingshot1->Click();
-            headless.random.queue(16); // a drift of 0
+            beforeShot();
             form.shoot2->Click();
         }
         finishShot(form);
     }
 }
+
+// The same, with a steady hand: no stone drifts.
+inline void winTrophies(HeadlessGame& headless, std::size_t count)
+{
+    winTrophies(headless.form, count, [&] { headless.random.queue(16); });
+}
+
+// Where the susliks and their holes stand, to put them back there (so that
+// a long run of ticks ends no game).
+struct Positions {
+    std::vector<int> suslikTops, holeTops;
+
+    explicit Positions(const game::TForm1& form)
+    {
+        for (std::size_t i = 0; i < form.Susliks().size(); ++i) {
+            suslikTops.push_back(form.Susliks()[i]->Top());
+            holeTops.push_back(form.Holes()[i]->Top());
+        }
+    }
+
+    void restore(game::TForm1& form) const
+    {
+        for (std::size_t i = 0; i < suslikTops.size(); ++i) {
+            form.Susliks()[i]->setTop(suslikTops[i]);
+            form.Holes()[i]->setTop(holeTops[i]);
+        }
+    }
+};
+
+// Ticks that a field of susliks placed by "&suslik+" survives for sure: a
+// suslik placed lowest, at Top 431, reaches the bottom after 146.
+inline constexpr int safeTicks = 140;
 
 } // namespace bench

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <random>
 
 namespace bench {
 namespace {
@@ -65,20 +64,10 @@ void runEventLoopFor(int ms)
     loop.exec();
 }
 
-// Susliks all come out on the top row, so that a long run of steps ends no
-// game; everything else is drawn as usual.
-class TopRowRandom final : public scene::Random {
-public:
-    void reseed() override {}
-    int below(int n) override { return n == 400 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(engine_); }
-
-private:
-    std::mt19937 engine_{5};
-};
-
-// The game in its window, wired as main() wires it.
+// The game in its window, wired as main() wires it: Qt timers, the random
+// source reseeded from their clock.
 struct WindowedGame {
-    explicit WindowedGame(scene::Random* fixedRandom = nullptr) : suslik(3, fixedRandom)
+    WindowedGame() : suslik(3)
     {
         window.show();
         window.activateWindow();
@@ -108,22 +97,35 @@ public:
 
 std::vector<Measure> measureMemory()
 {
-    HeadlessGame game(11, desktop::CaptionWidth());
+    std::vector<Measure> measures;
     const desktop::PictureStore pictures(::game::pictureSet);
-    addSusliks(game.form, PaintScene::susliks);
-    QImage target(desktop::nominalClientSize(game.form), QImage::Format_RGB32);
-    const auto paint = [&] {
-        QPainter painter(&target);
-        desktop::paintScene(painter, game.form, pictures, target.rect());
-    };
-    paint();
-    const long before = residentBytes();
-    winTrophies(game, PaintScene::trophies);
-    paint();
-    const long growth = residentBytes() - before;
-    const double megabytes = double(growth) / (1024.0 * 1024.0);
-    return {{"memory for " + std::to_string(game.form.Trophies().size()) + " trophies (RSS growth, painted)",
-             format("%.2f MB", megabytes), "-", "", "<= 2 MB", megabytes <= 2.0}};
+    for (const int size : sizes) {
+        HeadlessGame game(11, desktop::CaptionWidth());
+        const long before = residentBytes();
+        addSusliks(game.form, size);
+        const double perSuslik = double(residentBytes() - before) / size;
+        measures.push_back(
+            {"memory per suslik and its hole, " + std::to_string(size) + " susliks (RSS growth)",
+             format("%.0f bytes", perSuslik), "-", "", "-", true});
+    }
+    for (const int size : sizes) {
+        HeadlessGame game(11, desktop::CaptionWidth());
+        addSusliks(game.form, 1'000);
+        QImage target(desktop::nominalClientSize(game.form), QImage::Format_RGB32);
+        const auto paint = [&] {
+            QPainter painter(&target);
+            desktop::paintScene(painter, game.form, pictures, target.rect());
+        };
+        paint();
+        const long before = residentBytes();
+        winTrophies(game, std::size_t(size));
+        paint();
+        const double perTrophy = double(residentBytes() - before) / double(game.form.Trophies().size());
+        measures.push_back({"memory per trophy, " + std::to_string(game.form.Trophies().size()) +
+                                " trophies (RSS growth, painted)",
+                            format("%.0f bytes", perTrophy), "-", "", "<= 200 bytes", perTrophy <= 200});
+    }
+    return measures;
 }
 
 std::vector<Measure> measureStartup()
@@ -182,37 +184,52 @@ std::vector<Measure> measureWindow()
                             std::abs(worst - 590) <= 0.05 * 590});
     }
 
-    // Timer2 at 1 ms with 1 000 susliks: ticks delivered, frames painted.
-    {
-        TopRowRandom topRow;
-        WindowedGame game(&topRow);
-        addSusliks(game.form, 1'000);
+    // Timer2 at 1 ms over a field made as play makes it. Susliks placed by
+    // "&suslik+" end the game within 146 ticks, so the run is cut into
+    // windows of 100 ms; between windows Timer2 is slowed to 5 s, the
+    // susliks are put back and the window repaints (none of it counted).
+    const auto timer2AtOneMs = [&](const std::string& what, int susliks, std::size_t trophies, double goal) {
+        WindowedGame game;
+        addSusliks(game.form, susliks);
+        winTrophies(game.form, trophies);
+        game.form.Timer2->setInterval(5000);
+        const Positions start(game.form);
+        runEventLoopFor(100);
         PaintCounter counter;
         game.window.view().installEventFilter(&counter);
-        runEventLoopFor(100);
-        game.form.Timer2->setInterval(1);
-        const std::uint64_t ticksBefore = game.timers.ticksDelivered();
-        const int paintsBefore = counter.paints;
-        QElapsedTimer wall;
-        wall.start();
-        const double cpuBefore = cpuSeconds();
-        runEventLoopFor(500);
-        const double seconds = double(wall.nsecsElapsed()) / 1e9;
-        const double cpu = cpuSeconds() - cpuBefore;
-        const double ticks = double(game.timers.ticksDelivered() - ticksBefore);
-        const double requested = seconds * 1000.0;
-        const double paintsPerSecond = (counter.paints - paintsBefore) / seconds;
+        double ticks = 0, requested = 0, seconds = 0, cpu = 0;
+        int paints = 0;
+        for (int window = 0; window < 5; ++window) {
+            const std::uint64_t ticksBefore = game.timers.ticksDelivered();
+            const int paintsBefore = counter.paints;
+            const double cpuBefore = cpuSeconds();
+            QElapsedTimer wall;
+            game.form.Timer2->setInterval(1);
+            wall.start();
+            runEventLoopFor(100);
+            const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+            game.form.Timer2->setInterval(5000);
+            ticks += double(game.timers.ticksDelivered() - ticksBefore);
+            requested += elapsed * 1000.0;
+            seconds += elapsed;
+            cpu += cpuSeconds() - cpuBefore;
+            paints += counter.paints - paintsBefore;
+            start.restore(game.form);
+            runEventLoopFor(50);
+        }
         game.window.view().removeEventFilter(&counter);
         const bool stillPlaying = game.form.Timer2->Enabled();
-        measures.push_back({"Timer2 at 1 ms, 1 000 susliks: ticks delivered",
+        measures.push_back({"Timer2 at 1 ms, " + what + ": ticks delivered",
                             format("%.0f", ticks) + (stillPlaying ? "" : " (game over!)"),
-                            format("%.0f requested", requested), format("%.0f %%", 100 * ticks / requested),
-                            ">= 80 %", stillPlaying && ticks >= 0.8 * requested});
-        measures.push_back({"  ... frames painted meanwhile", format("%.1f per second", paintsPerSecond),
-                            "60 Hz display", "", "<= about 62", paintsPerSecond <= 62.5});
+                            format("%.0f requested", requested), format("%.1f %%", 100 * ticks / requested),
+                            format(">= %.0f %%", 100 * goal), stillPlaying && ticks >= goal * requested});
+        measures.push_back({"  ... frames painted meanwhile", format("%.1f per second", paints / seconds),
+                            "60 Hz display", "", "<= about 62", paints / seconds <= 62.5});
         measures.push_back({"  ... process CPU meanwhile", format("%.0f %% of one core", 100 * cpu / seconds),
                             "-", "", "-", true});
-    }
+    };
+    timer2AtOneMs("10 000 susliks spread", 10'000, 0, 0.90);
+    timer2AtOneMs("1 000 susliks over 10 000 trophies", 1'000, 10'000, 0.95);
 
     // Nothing moving: no susliks, Timer2 at its 5 s.
     {

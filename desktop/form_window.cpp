@@ -26,7 +26,7 @@ void SceneView::flush(scene::Form& form)
 void SceneView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paintScene(painter, form_, pictures_, event->region());
+    scenePainter_.paint(painter, form_, pictures_, event->region());
 }
 
 namespace {

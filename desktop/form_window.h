@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/picture_store.h"
+#include "desktop/scene_painter.h"
 #include "scene/form.h"
 
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@ protected:
 private:
     const scene::Form& form_;
     const PictureStore& pictures_;
+    ScenePainter scenePainter_;
 };
 
 // The game's main window: a real menu bar built from the form's menu, with

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace desktop {
@@ -211,8 +212,8 @@ public:
     QRegion openRegion() const { return openRegion({0, columns_ - 1, 0, rows_ - 1}); }
 
 private:
-    // Tiles are also counted by blocks of 8 × 8, for a quick first look.
-    static constexpr int blockTiles = 8;
+    // Tiles are also counted by blocks of 4 × 4, for a quick first look.
+    static constexpr int blockTiles = 4;
     int& block(int row, int column)
     {
         return blocks_[std::size_t(row / blockTiles) * std::size_t(blockColumns_) +
@@ -306,37 +307,25 @@ void paintLabel(QPainter& painter, const scene::Label& label, const scene::Form&
                      QString::fromStdString(label.Caption()));
 }
 
-} // namespace
+// What the walk from the top of the drawing order down keeps: each control
+// that shows through a tile not yet covered whole, with the open tiles it
+// covers if it is a big one.
+struct Shown {
+    const scene::Control* control;
+    int clip; // into Walk::clips, or -1
+};
 
-QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client)
-{
-    if (dirty.coversAll())
-        return client;
-    QRegion region;
-    for (const scene::Rect& rect : dirty.rects())
-        region += toQRect(rect).intersected(client);
-    std::int64_t area = 0;
-    for (const QRect& rect : region)
-        area += std::int64_t{rect.width()} * rect.height();
-    if (double(area) >= wholeRepaintShare * double(std::int64_t{client.width()} * client.height()))
-        return client;
-    return region;
-}
-
-void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area)
-{
-    if (area.isEmpty())
-        return;
-    // From the top of the drawing order down: keep each control that shows
-    // through a tile not yet covered whole, with the open tiles it covers
-    // if it is a big one.
-    Tiles tiles(area);
-    struct Shown {
-        const scene::Control* control;
-        int clip; // into `clips`, or -1
-    };
-    std::vector<Shown> shown;
+struct Walk {
+    explicit Walk(const QRegion& area) : tiles(area) {}
+    Tiles tiles;
+    std::vector<Shown> shown; // from the top down
     std::vector<QRegion> clips;
+};
+
+Walk walkDown(const scene::Form& form, const PictureStore& pictures, const QRegion& area)
+{
+    Walk walk(area);
+    Tiles& tiles = walk.tiles;
     const std::vector<scene::Control*>& order = form.drawOrder();
     for (auto at = order.rbegin(); at != order.rend() && !tiles.allClosed(); ++at) {
         const scene::Control& control = **at;
@@ -357,29 +346,36 @@ void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& 
         }
         int clip = -1;
         if (span.count() >= clippedTiles) {
-            clip = int(clips.size());
-            clips.push_back(tiles.openRegion(span));
+            clip = int(walk.clips.size());
+            walk.clips.push_back(tiles.openRegion(span));
         }
-        shown.push_back({&control, clip});
+        walk.shown.push_back({&control, clip});
         if (opaque)
             tiles.closeUnder(rect);
     }
+    return walk;
+}
 
+// Draws what the walk kept with QPainter, for devices that are not drawn
+// pixel for pixel (other scales, transformed painters).
+void paintWithQPainter(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
+                       const QRegion& area, const Walk& walk)
+{
     painter.save();
     painter.setClipRegion(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // The form's colour shows only where no control covers a whole tile.
-    if (!tiles.allClosed()) {
+    if (!walk.tiles.allClosed()) {
         painter.save();
-        painter.setClipRegion(tiles.openRegion(), Qt::IntersectClip);
+        painter.setClipRegion(walk.tiles.openRegion(), Qt::IntersectClip);
         painter.fillRect(area.boundingRect(), toQColor(form.Color()));
         painter.restore();
     }
     painter.setFont(formFont());
-    for (auto at = shown.rbegin(); at != shown.rend(); ++at) {
+    for (auto at = walk.shown.rbegin(); at != walk.shown.rend(); ++at) {
         if (at->clip >= 0) {
             painter.save();
-            painter.setClipRegion(clips[std::size_t(at->clip)], Qt::IntersectClip);
+            painter.setClipRegion(walk.clips[std::size_t(at->clip)], Qt::IntersectClip);
         }
         switch (at->control->kind()) {
         case scene::ControlKind::Image:
@@ -396,6 +392,168 @@ void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& 
             painter.restore();
     }
     painter.restore();
+}
+
+// An RGB32 image written directly: opaque pictures are copied row by row
+// and filled rectangles are set, exactly as QPainter sets those pixels, with
+// none of its per-call work.
+class Pixels {
+public:
+    explicit Pixels(QImage& image)
+        : bits_(reinterpret_cast<std::uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
+          rect_(image.rect())
+    {
+    }
+
+    void fill(const QRect& rect, QRgb colour)
+    {
+        const QRect r = rect.intersected(rect_);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(bits_ + std::ptrdiff_t(y) * stride_ + r.left(), r.width(), colour);
+    }
+
+    // Copies `source` with its top-left corner at `at`, within `clip`.
+    void copy(const QImage& source, QPoint at, const QRect& clip)
+    {
+        const QRect r = QRect(at, source.size()).intersected(clip).intersected(rect_);
+        const auto* from = reinterpret_cast<const std::uint32_t*>(source.constBits());
+        const std::ptrdiff_t fromStride = source.bytesPerLine() / 4;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(bits_ + std::ptrdiff_t(y) * stride_ + r.left(),
+                        from + std::ptrdiff_t(y - at.y()) * fromStride + (r.left() - at.x()),
+                        std::size_t(r.width()) * 4);
+    }
+
+private:
+    std::uint32_t* bits_;
+    std::ptrdiff_t stride_;
+    QRect rect_;
+};
+
+} // namespace
+
+QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client)
+{
+    if (dirty.coversAll())
+        return client;
+    QRegion region;
+    for (const scene::Rect& rect : dirty.rects())
+        region += toQRect(rect).intersected(client);
+    std::int64_t area = 0;
+    for (const QRect& rect : region)
+        area += std::int64_t{rect.width()} * rect.height();
+    if (double(area) >= wholeRepaintShare * double(std::int64_t{client.width()} * client.height()))
+        return client;
+    return region;
+}
+
+const QImage& ScenePainter::pictureImage(const scene::Bitmap& picture, const QPixmap& pixmap)
+{
+    for (const auto& [known, image] : pictures_)
+        if (known == picture.info())
+            return image;
+    QImage image = pixmap.toImage();
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    pictures_.emplace_back(picture.info(), std::move(image));
+    return pictures_.back().second;
+}
+
+const QImage& ScenePainter::labelImage(const scene::Label& label, QRgb colour)
+{
+    LabelImage& known = labels_[&label];
+    const scene::Rect bounds = label.paintedRect();
+    if (known.image.isNull() || known.caption != label.Caption() || known.colour != colour ||
+        known.image.size() != QSize(bounds.width, bounds.height)) {
+        known.caption = label.Caption();
+        known.colour = colour;
+        known.image = QImage(bounds.width, bounds.height, QImage::Format_RGB32);
+        known.image.fill(colour);
+        QPainter painter(&known.image);
+        painter.setFont(formFont());
+        painter.setPen(Qt::black);
+        painter.drawText(known.image.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromStdString(label.Caption()));
+    }
+    return known.image;
+}
+
+void ScenePainter::paint(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
+                         const QRegion& area)
+{
+    if (area.isEmpty())
+        return;
+    const Walk walk = walkDown(form, pictures, area);
+    const QRect bounds = area.boundingRect();
+    const QPaintDevice* device = painter.device();
+    if (!device || device->devicePixelRatioF() != 1.0 || !painter.worldTransform().isIdentity() ||
+        bounds.left() < 0 || bounds.top() < 0) {
+        paintWithQPainter(painter, form, pictures, area, walk);
+        return;
+    }
+
+    // Composed in a frame of our own, then handed to the device in one
+    // copy for each rectangle of the area.
+    if (frame_.width() <= bounds.right() || frame_.height() <= bounds.bottom())
+        frame_ = QImage(std::max(frame_.width(), bounds.right() + 1),
+                        std::max(frame_.height(), bounds.bottom() + 1), QImage::Format_RGB32);
+    Pixels pixels(frame_);
+    const std::vector<QRect> areaRects(area.begin(), area.end());
+    const QRgb formColour = toQColor(form.Color()).rgb();
+    if (!walk.tiles.allClosed())
+        for (const QRect& open : walk.tiles.openRegion())
+            for (const QRect& rect : areaRects)
+                pixels.fill(open.intersected(rect), formColour);
+
+    std::vector<QRect> clipped;
+    for (auto at = walk.shown.rbegin(); at != walk.shown.rend(); ++at) {
+        const std::vector<QRect>* clip = &areaRects;
+        if (at->clip >= 0) {
+            const QRegion both = walk.clips[std::size_t(at->clip)].intersected(area);
+            clipped.assign(both.begin(), both.end());
+            clip = &clipped;
+        }
+        const scene::Control& control = *at->control;
+        const QRect painted = toQRect(control.paintedRect());
+        switch (control.kind()) {
+        case scene::ControlKind::Image: {
+            const scene::Bitmap& bitmap = static_cast<const scene::Image&>(control).Picture();
+            const QImage& picture = pictureImage(bitmap, pictures.pixmap(bitmap));
+            for (const QRect& rect : *clip)
+                pixels.copy(picture, painted.topLeft(), rect.intersected(painted));
+            break;
+        }
+        case scene::ControlKind::Shape: {
+            const auto& shape = static_cast<const scene::Shape&>(control);
+            const QRgb brush = toQColor(shape.Brush()).rgb();
+            const QRgb pen = toQColor(shape.Pen()).rgb();
+            for (const QRect& rect : *clip) {
+                pixels.fill(painted.intersected(rect), brush);
+                if (pen == brush)
+                    continue;
+                for (const QRect& edge : {QRect(painted.left(), painted.top(), painted.width(), 1),
+                                          QRect(painted.left(), painted.bottom(), painted.width(), 1),
+                                          QRect(painted.left(), painted.top(), 1, painted.height()),
+                                          QRect(painted.right(), painted.top(), 1, painted.height())})
+                    pixels.fill(edge.intersected(rect), pen);
+            }
+            break;
+        }
+        case scene::ControlKind::Label: {
+            const QImage& caption = labelImage(static_cast<const scene::Label&>(control), formColour);
+            for (const QRect& rect : *clip)
+                pixels.copy(caption, painted.topLeft(), rect);
+            break;
+        }
+        }
+    }
+    for (const QRect& rect : areaRects)
+        painter.drawImage(rect.topLeft(), frame_, rect);
+}
+
+void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area)
+{
+    ScenePainter().paint(painter, form, pictures, area);
 }
 
 QImage renderScene(const scene::Form& form, const PictureStore& pictures, QSize size)

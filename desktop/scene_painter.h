@@ -10,10 +10,14 @@
 #include <QRegion>
 #include <QSize>
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
+class QPixmap;
 
 namespace desktop {
 
@@ -67,7 +71,29 @@ QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client);
 // Pictures, shapes and labels are opaque, so a control that later controls
 // cover whole within `area` is not drawn at all; what is drawn is clipped
 // to `area`. The controls are walked once, whatever the number of
-// rectangles in `area`.
+// rectangles in `area`. On a device of scale 1 the picture is composed in a
+// frame of the painter's own, pixel by pixel, and copied to the device once;
+// otherwise it is drawn with QPainter. One painter serves one form: it keeps
+// the frame, the pictures' pixels and each label's drawn caption.
+class ScenePainter {
+public:
+    void paint(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area);
+
+private:
+    struct LabelImage {
+        std::string caption;
+        QRgb colour = 0;
+        QImage image;
+    };
+    const QImage& pictureImage(const scene::Bitmap& picture, const QPixmap& pixmap);
+    const QImage& labelImage(const scene::Label& label, QRgb colour);
+
+    QImage frame_;
+    std::vector<std::pair<const scene::PictureInfo*, QImage>> pictures_;
+    std::unordered_map<const scene::Label*, LabelImage> labels_;
+};
+
+// The same with a painter of its own, for a single picture.
 void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
                 const QRegion& area);
 

@@ -105,13 +105,14 @@ private:
     void repaint(const QRegion& region)
     {
         QPainter painter(&image_);
-        desktop::paintScene(painter, form_, pictures_, region);
+        painter_.paint(painter, form_, pictures_, region);
     }
 
     scene::Form& form_;
     const desktop::PictureStore& pictures_;
     QSize size_;
     QImage image_;
+    desktop::ScenePainter painter_; // kept from paint to paint, as the window keeps it
 };
 
 // A picture the store does not hold: its controls draw nothing.
