@@ -24,7 +24,8 @@ namespace {
 // with a context of our own.
 class Recorder final : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds; // per iteration, wall clock
+    std::map<std::string, double> seconds;     // per iteration, wall clock
+    std::map<std::string, double> fullSeconds; // the counter full_s, where there is one
 
     bool ReportContext(const Context& context) override
     {
@@ -51,9 +52,12 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 seconds[run.benchmark_name()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                if (const auto full = run.counters.find("full_s"); full != run.counters.end())
+                    fullSeconds[run.benchmark_name()] = full->second.value;
+            }
     }
 
     const double* find(const std::string& name) const
@@ -233,9 +237,10 @@ int main(int argc, char** argv)
     for (const long size : all) {
         const std::string suffix = sized(size, "/manual_time");
         const double* m = recorder.find("TickFrame_susliks" + suffix);
-        const double* f = recorder.find("TickFull_susliks" + suffix);
-        if (!m || !f)
+        const auto full = recorder.fullSeconds.find("TickFrame_susliks" + suffix);
+        if (!m || full == recorder.fullSeconds.end())
             continue;
+        const double* f = &full->second;
         printRow("frame after a Timer2 tick, " + std::to_string(size) + " susliks + 10 000 trophies",
                  duration(*m), duration(*f) + " (full repaint)", text("%.2fx", *m / *f), "<= 1.1x",
                  *m / *f <= 1.1);

@@ -98,9 +98,10 @@ void FullRepaint_trophies(benchmark::State& state)
 BENCHMARK(FullRepaint_trophies)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 // `range(0)` susliks over 10 000 trophies: a real Timer2 tick (not timed),
-// then the paint the window does for it (timed): the region it hands to Qt
-// for the scene's dirty region, or, with `whole`, the whole client area.
-void tickFrame(benchmark::State& state, bool whole)
+// then the paint the window does for it, on the region it hands to Qt for
+// the scene's dirty region (timed: the benchmark's time), and, of the same
+// scene right after, a full repaint (the counter full_s, for the ratio).
+void TickFrame_susliks(benchmark::State& state)
 {
     PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
     game::TForm1& form = scene.game->form;
@@ -111,15 +112,18 @@ void tickFrame(benchmark::State& state, bool whole)
     paintWhole(target, painter, scene);
     form.clearDirty();
     int ticks = 0;
-    double rects = 0;
+    double rects = 0, full = 0;
     for (auto _ : state) {
         form.Timer2Timer();
-        const QRegion region = whole ? QRegion(client) : desktop::repaintRegion(form.dirty(), client);
+        const QRegion region = desktop::repaintRegion(form.dirty(), client);
         rects += double(region.rectCount());
         const Clock::time_point begin = Clock::now();
         paint(target, painter, scene, region);
         state.SetIterationTime(secondsSince(begin));
         form.clearDirty();
+        const Clock::time_point wholeBegin = Clock::now();
+        paintWhole(target, painter, scene);
+        full += secondsSince(wholeBegin);
         if (++ticks % bench::safeTicks == 0) {
             start.restore(form);
             paintWhole(target, painter, scene);
@@ -132,17 +136,9 @@ void tickFrame(benchmark::State& state, bool whole)
         state.SkipWithError("a suslik reached the bottom");
     state.counters["items"] = double(state.range(0));
     state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+    state.counters["full_s"] = benchmark::Counter(full, benchmark::Counter::kAvgIterations);
 }
-
-void TickFrame_susliks(benchmark::State& state) { tickFrame(state, false); }
-void TickFull_susliks(benchmark::State& state) { tickFrame(state, true); }
 BENCHMARK(TickFrame_susliks)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(TickFull_susliks)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)

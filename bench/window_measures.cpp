@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,7 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 namespace bench {
 namespace {
@@ -34,12 +34,11 @@ std::string format(const char* pattern, double value)
     return text;
 }
 
-long residentBytes()
+// Bytes the heap has handed out and not taken back.
+double heapBytes()
 {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
 }
 
 double cpuSeconds()
@@ -101,12 +100,11 @@ std::vector<Measure> measureMemory()
     const desktop::PictureStore pictures(::game::pictureSet);
     for (const int size : sizes) {
         HeadlessGame game(11, desktop::CaptionWidth());
-        const long before = residentBytes();
+        const double before = heapBytes();
         addSusliks(game.form, size);
-        const double perSuslik = double(residentBytes() - before) / size;
-        measures.push_back(
-            {"memory per suslik and its hole, " + std::to_string(size) + " susliks (RSS growth)",
-             format("%.0f bytes", perSuslik), "-", "", "-", true});
+        const double perSuslik = (heapBytes() - before) / size;
+        measures.push_back({"memory per suslik and its hole, " + std::to_string(size) + " susliks (heap)",
+                            format("%.0f bytes", perSuslik), "-", "", "-", true});
     }
     for (const int size : sizes) {
         HeadlessGame game(11, desktop::CaptionWidth());
@@ -117,12 +115,12 @@ std::vector<Measure> measureMemory()
             desktop::paintScene(painter, game.form, pictures, target.rect());
         };
         paint();
-        const long before = residentBytes();
+        const double before = heapBytes();
         winTrophies(game, std::size_t(size));
         paint();
-        const double perTrophy = double(residentBytes() - before) / double(game.form.Trophies().size());
+        const double perTrophy = (heapBytes() - before) / double(game.form.Trophies().size());
         measures.push_back({"memory per trophy, " + std::to_string(game.form.Trophies().size()) +
-                                " trophies (RSS growth, painted)",
+                                " trophies (heap, painted)",
                             format("%.0f bytes", perTrophy), "-", "", "<= 200 bytes", perTrophy <= 200});
     }
     return measures;
