@@ -147,10 +147,21 @@ public:
     // lie in blocks of tiles that are closed whole, which is one look each.
     bool anyOpen(const Span& s) const
     {
+        const int br0 = s.row0 / blockTiles, br1 = s.row1 / blockTiles;
+        const int bc0 = s.column0 / blockTiles, bc1 = s.column1 / blockTiles;
+        const int* blocks = blocks_.data();
+        const std::size_t stride = std::size_t(blockColumns_);
         bool anyBlock = false;
-        for (int row = s.row0 / blockTiles; row <= s.row1 / blockTiles && !anyBlock; ++row)
-            for (int column = s.column0 / blockTiles; column <= s.column1 / blockTiles && !anyBlock; ++column)
-                anyBlock = blocks_[std::size_t(row) * std::size_t(blockColumns_) + std::size_t(column)] != 0;
+        if (br1 - br0 <= 1 && bc1 - bc0 <= 1) {
+            // A small control: at most four blocks, looked at without a loop.
+            anyBlock =
+                (blocks[br0 * stride + std::size_t(bc0)] | blocks[br0 * stride + std::size_t(bc1)] |
+                 blocks[br1 * stride + std::size_t(bc0)] | blocks[br1 * stride + std::size_t(bc1)]) != 0;
+        } else {
+            for (int row = br0; row <= br1 && !anyBlock; ++row)
+                for (int column = bc0; column <= bc1 && !anyBlock; ++column)
+                    anyBlock = blocks[std::size_t(row) * stride + std::size_t(column)] != 0;
+        }
         if (!anyBlock)
             return false;
         const int w0 = s.column0 >> 6, w1 = s.column1 >> 6;
@@ -418,10 +429,17 @@ public:
         const QRect r = QRect(at, source.size()).intersected(clip).intersected(rect_);
         const auto* from = reinterpret_cast<const std::uint32_t*>(source.constBits());
         const std::ptrdiff_t fromStride = source.bytesPerLine() / 4;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(bits_ + std::ptrdiff_t(y) * stride_ + r.left(),
-                        from + std::ptrdiff_t(y - at.y()) * fromStride + (r.left() - at.x()),
-                        std::size_t(r.width()) * 4);
+        std::uint32_t* to = bits_ + std::ptrdiff_t(r.top()) * stride_ + r.left();
+        from += std::ptrdiff_t(r.top() - at.y()) * fromStride + (r.left() - at.x());
+        // A whole row of a 32-pixel picture, the trophies' and susliks'
+        // width, as one copy of a known size the compiler does inline.
+        if (r.width() == 32) {
+            for (int y = r.top(); y <= r.bottom(); ++y, to += stride_, from += fromStride)
+                std::memcpy(to, from, 32 * 4);
+            return;
+        }
+        for (int y = r.top(); y <= r.bottom(); ++y, to += stride_, from += fromStride)
+            std::memcpy(to, from, std::size_t(r.width()) * 4);
     }
 
 private:
