@@ -180,8 +180,8 @@ int main(int argc, char** argv)
                      duration(*f / divisor) + (perItem ? "/item" : ""), text("%.2fx", ratio),
                      text("<= %.2gx", goal), ratio <= goal);
             if (csv.is_open() && size)
-                csv << figure << ',' << size << ',' << *m << ',' << *f << ',' << *m * 1e9 / double(size)
-                    << ',' << *f * 1e9 / double(size) << '\n';
+                csv << figure.substr(0, figure.find(" (")) << ',' << size << ',' << *m << ',' << *f << ','
+                    << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
         }
     };
     const std::vector<long> all = {1'000, 10'000, 100'000};
@@ -200,7 +200,7 @@ int main(int argc, char** argv)
                      duration(*m / double(size)) + "/item", duration(*f / double(size)) + "/item",
                      text("%.2fx", *m / *f), "<= 3x", *m / *f <= 3.0);
             if (csv.is_open())
-                csv << "flight scan, " << path << ',' << size << ',' << *m << ',' << *f << ','
+                csv << "flight scan (" << path << ")" << ',' << size << ',' << *m << ',' << *f << ','
                     << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
         }
     }
@@ -231,8 +231,8 @@ int main(int argc, char** argv)
         printRow("full repaint, 1 000 susliks + " + std::to_string(size) + " trophies (floor: memcpy)",
                  duration(*m), duration(*f), text("%.1fx", *m / *f), text("<= %.0fx", goal), *m / *f <= goal);
         if (csv.is_open())
-            csv << "full repaint" << ',' << size << ',' << *m << ',' << *f << ',' << *m * 1e9 / double(size)
-                << ',' << *f * 1e9 / double(size) << '\n';
+            csv << "full repaint (per trophy)" << ',' << size << ',' << *m << ',' << *f << ','
+                << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
     }
     for (const long size : all) {
         const std::string suffix = sized(size, "/manual_time");

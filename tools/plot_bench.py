@@ -21,7 +21,7 @@ LEFT, RIGHT, TOP, BOTTOM = 70, 250, 30, 50
 COLOURS = ["#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e", "#8c564b", "#e377c2", "#17becf"]
 # Floors that are not a per-item cost of the same work: drawn as lines of
 # their own would mislead.
-WHOLE_FLOORS = {"full repaint", "frame after a tick"}
+WHOLE_FLOORS = {"full repaint (per trophy)", "frame after a tick"}
 
 
 def read(path):
