@@ -220,12 +220,16 @@ std::vector<Measure> measureWindow()
         measures.push_back({"Timer2 at 1 ms, " + what + ": ticks delivered",
                             format("%.0f", ticks) + (stillPlaying ? "" : " (game over!)"),
                             format("%.0f requested", requested), format("%.1f %%", 100 * ticks / requested),
-                            format(">= %.0f %%", 100 * goal), stillPlaying && ticks >= goal * requested});
+                            goal > 0 ? format(">= %.0f %%", 100 * goal) : "-",
+                            stillPlaying && ticks >= goal * requested});
         measures.push_back({"  ... frames painted meanwhile", format("%.1f per second", paints / seconds),
                             "60 Hz display", "", "<= about 62", paints / seconds <= 62.5});
         measures.push_back({"  ... process CPU meanwhile", format("%.0f %% of one core", 100 * cpu / seconds),
                             "-", "", "-", true});
     };
+    // The timer's own floor on this machine: a field that costs next to
+    // nothing to tick and to paint.
+    timer2AtOneMs("10 susliks (floor: the timer itself)", 10, 0, 0.0);
     timer2AtOneMs("10 000 susliks spread", 10'000, 0, 0.90);
     timer2AtOneMs("1 000 susliks over 10 000 trophies", 1'000, 10'000, 0.95);
 
