@@ -419,8 +419,15 @@ public:
     void fill(const QRect& rect, QRgb colour)
     {
         const QRect r = rect.intersected(rect_);
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(bits_ + std::ptrdiff_t(y) * stride_ + r.left(), r.width(), colour);
+        if (r.isEmpty())
+            return;
+        // One row set pixel by pixel, the others copied from it: the
+        // library's copy is vectorised at every optimisation level.
+        std::uint32_t* first = bits_ + std::ptrdiff_t(r.top()) * stride_ + r.left();
+        std::fill_n(first, r.width(), colour);
+        for (std::uint32_t* row = first + stride_; row <= first + std::ptrdiff_t(r.height() - 1) * stride_;
+             row += stride_)
+            std::memcpy(row, first, std::size_t(r.width()) * 4);
     }
 
     // Copies `source` with its top-left corner at `at`, within `clip`.
