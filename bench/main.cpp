@@ -191,8 +191,8 @@ int main(int argc, char** argv)
         const std::string base = std::string("FlightScan_") + path;
         for (const long size : all) {
             const std::string suffix = sized(size, "/manual_time");
-            const double* m = recorder.find(base + "_rules" + suffix);
-            const double* f = recorder.find(base + "_floor" + suffix);
+            const double* m = recorder.find(std::string(base).append("_rules").append(suffix));
+            const double* f = recorder.find(std::string(base).append("_floor").append(suffix));
             if (!m || !f)
                 continue;
             printRow(std::string("flight scan per suslik, ") + path + ", " + std::to_string(size) +
@@ -260,7 +260,7 @@ int main(int argc, char** argv)
                                const std::string& suffix) {
         std::vector<double> perItem;
         for (const long size : all) {
-            const double* m = recorder.find(prefix + sized(size) + suffix);
+            const double* m = recorder.find(std::string(prefix).append(sized(size)).append(suffix));
             perItem.push_back(m ? *m / double(size) : 0.0);
         }
         const double growth = perItem[0] > 0 && perItem[2] > 0 ? perItem[2] / perItem[0] : 0.0;

@@ -442,7 +442,7 @@ public:
         // width, as one copy of a known size the compiler does inline.
         if (r.width() == 32) {
             for (int y = r.top(); y <= r.bottom(); ++y, to += stride_, from += fromStride)
-                std::memcpy(to, from, 32 * 4);
+                std::memcpy(to, from, std::size_t{32} * 4);
             return;
         }
         for (int y = r.top(); y <= r.bottom(); ++y, to += stride_, from += fromStride)
