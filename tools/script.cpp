@@ -648,7 +648,15 @@ int reportingErrors(std::ostream& err, Run run)
 
 } // namespace
 
-std::string quoteWord(std::string_view word) { return "'" + shown(word) + "'"; }
+std::string quoteWord(std::string_view word)
+{
+    // Appended rather than built with operator+, which GCC 12 at -O3 wrongly
+    // warns about (-Wrestrict) when the first operand is a literal.
+    std::string quoted = "'";
+    quoted += shown(word);
+    quoted += '\'';
+    return quoted;
+}
 
 int runScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptHooks& hooks)
 {
