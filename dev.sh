@@ -3,13 +3,16 @@
 #
 #   ./dev.sh play   install what is missing, build, start the game
 #   ./dev.sh test   install what is missing, build, run every test headless
+#                   (Linux, the browser build, then the Windows build under Wine)
 #   ./dev.sh web    install what is missing, build the game for web browsers
 #                   into build-web/site/ and serve it on 127.0.0.1
+#   ./dev.sh windows  install what is missing, cross-build build-windows/suslik.exe
+#                   and its zip (Qt for Windows is built once, into a cache)
 #   ./dev.sh pictures  install what is missing, regenerate the pictures
 #                      from assets/pictures/ (assets/pictures/build.sh)
 #
 # All are safe to run again; the build goes to build/ (build-web/ for the
-# browser) at the top of the tree.
+# browser, build-windows/ for Windows) at the top of the tree.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,6 +29,11 @@ packages=(
 )
 # The browser build and its tests: WebAssembly, Node, headless Chromium.
 web_packages=(cmake ninja-build emscripten nodejs chromium)
+# The Windows build: MinGW-w64, Qt's host tools (moc, rcc, uic) for the
+# cross-built Qt, googletest's source, Wine and the window test's tools.
+windows_packages=(
+    qt6-base-dev-tools googletest g++-mingw-w64-x86-64-posix wine64 xdotool zip
+)
 
 install_missing() {
     local missing=()
@@ -61,6 +69,35 @@ build_web() {
     cmake --build --preset web
 }
 
+# The static Qt for Windows (built once, cached outside the tree), then the
+# game, its tests and its zip.
+build_windows() {
+    SUSLIK_QT_WINDOWS="$(tools/windows/build-qt.sh)"
+    export SUSLIK_QT_WINDOWS
+    # A build made on another Qt starts afresh.
+    local fresh=()
+    if [ -f build-windows/CMakeCache.txt ] &&
+        ! grep -qxF "SUSLIK_QT_WINDOWS:PATH=$SUSLIK_QT_WINDOWS" build-windows/CMakeCache.txt; then
+        fresh=(--fresh)
+    fi
+    cmake --preset windows "${fresh[@]}" >/dev/null
+    cmake --build --preset windows
+}
+
+# The Windows tests, under Wine in the build's own prefix, with one
+# wineserver kept for the whole run.
+test_windows() {
+    export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX"
+    /usr/lib/wine/wineserver -p || true # (2: one runs already)
+    trap '/usr/lib/wine/wineserver -k || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "dev.sh: making the Wine prefix $WINEPREFIX"
+        /usr/lib/wine/wine64 wineboot --init
+    fi
+    ctest --preset windows
+}
+
 case "${1:-}" in
 play)
     install_missing
@@ -68,7 +105,7 @@ play)
     exec build/suslik
     ;;
 test)
-    install_missing "${web_packages[@]}"
+    install_missing "${web_packages[@]}" "${windows_packages[@]}"
     build
     # Headless: Qt draws offscreen; root has no runtime folder of its own.
     export QT_QPA_PLATFORM=offscreen
@@ -87,6 +124,10 @@ test)
     # the page played in headless Chromium.
     build_web
     ctest --preset web
+    # The Windows build, its tests under Wine, against the Linux build's.
+    echo "dev.sh: the Windows build and its tests under Wine"
+    build_windows
+    test_windows
     ;;
 web)
     install_missing "${web_packages[@]}"
@@ -97,8 +138,13 @@ pictures)
     install_missing
     exec assets/pictures/build.sh
     ;;
+windows)
+    install_missing "${windows_packages[@]}"
+    build_windows
+    echo "dev.sh: built build-windows/suslik.exe and build-windows/suslik-*-windows-x64.zip"
+    ;;
 *)
-    echo "usage: ./dev.sh play | test | web | pictures" >&2
+    echo "usage: ./dev.sh play | test | web | pictures | windows" >&2
     exit 2
     ;;
 esac

@@ -11,10 +11,21 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <optional>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 int main(int argc, char* argv[])
 {
+#ifdef _WIN32
+    // The same bytes in and out as everywhere else: no CR LF for "\n".
+    for (std::FILE* stream : {stdin, stdout, stderr})
+        _setmode(_fileno(stream), _O_BINARY);
+#endif
     std::optional<QTemporaryDir> runtime;
     std::optional<QGuiApplication> app;
     std::optional<desktop::PictureStore> pictures;

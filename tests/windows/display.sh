@@ -1,0 +1,57 @@
+# shellcheck shell=bash
+# Sourced by the Windows tests that show a real window under Wine.
+#
+# start_xvfb DIR starts an X server of their own (1024 x 768, 24 bits) on a
+# free display, which it writes to DIR/display, and exports DISPLAY.
+#
+# private_wine_prefix DIR [DPI] makes DIR/prefix a copy of $WINEPREFIX (its
+# programs and libraries hard-linked, its registry copied), optionally with
+# screens of DPI dots per inch, and exports it. Its own wineserver, and so
+# its own desktop, then belongs to this test's X server: a wineserver that
+# headless programs started first has a desktop with no display at all.
+#
+# end_display stops both, and removes the copy.
+
+start_xvfb() {
+    local dir="$1"
+    : >"$dir/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$dir/display" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$dir/display" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$dir/xvfb.log" >&2
+        return 1
+    fi
+    DISPLAY=":$(cat "$dir/display")"
+    export DISPLAY
+}
+
+private_wine_prefix() {
+    local prefix="$1/prefix" dpi="${2:-}"
+    mkdir -p "$prefix"
+    cp -al "${WINEPREFIX:?}/drive_c" "$prefix/drive_c"
+    cp -a "$WINEPREFIX/dosdevices" "$WINEPREFIX"/*.reg "$WINEPREFIX/.update-timestamp" "$prefix/"
+    export WINEPREFIX="$prefix"
+    private_prefix="$prefix"
+    if [ -n "$dpi" ]; then
+        /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+    fi
+}
+
+end_display() {
+    if [ -n "${private_prefix:-}" ]; then
+        /usr/lib/wine/wineserver -k 2>/dev/null || true
+        /usr/lib/wine/wineserver -w 2>/dev/null || true
+        rm -rf "$private_prefix"
+        private_prefix=
+    fi
+    if [ -n "${xvfb_pid:-}" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    fi
+}
