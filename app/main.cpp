@@ -7,8 +7,18 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char* argv[])
 {
+#ifdef _WIN32
+    // What it prints ends its lines as everywhere else: no CR LF for "\n".
+    for (std::FILE* stream : {stdout, stderr})
+        _setmode(_fileno(stream), _O_BINARY);
+#endif
     app::Options options = app::parseOptions(argc, argv);
     if (options.exitCode)
         return *options.exitCode;

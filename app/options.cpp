@@ -46,6 +46,16 @@ int mistake(const QString& message)
     return 2;
 }
 
+// Why a file could not be opened, as the system words it, without the full
+// stop Windows ends it with.
+QString reasonOf(const QFile& file)
+{
+    QString reason = file.errorString();
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
 } // namespace
 
 Options parseOptions(int argc, const char* const argv[])
@@ -53,7 +63,9 @@ Options parseOptions(int argc, const char* const argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString program = argc > 0 ? QFileInfo(arguments.front()).fileName() : QStringLiteral("suslik");
+    QString program = argc > 0 ? QFileInfo(arguments.front()).fileName() : QStringLiteral("suslik");
+    if (program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) // run as "suslik" on Windows too
+        program.chop(4);
 
     QCommandLineParser parser;
     // Qt's options are words after one dash: -platform, -style.
@@ -116,10 +128,9 @@ Options parseOptions(int argc, const char* const argv[])
         const QString path = parser.value(replay);
         QFile file(path);
         if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            options.exitCode =
-                mistake(QStringLiteral("cannot read %1: %2.")
-                            .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
-                                                               : file.errorString()));
+            options.exitCode = mistake(
+                QStringLiteral("cannot read %1: %2.")
+                    .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : reasonOf(file)));
             return options;
         }
         options.replay = file.readAll();
@@ -128,11 +139,10 @@ Options parseOptions(int argc, const char* const argv[])
         const QString path = parser.value(record);
         auto file = std::make_unique<QFile>(path);
         if (QFileInfo(path).isDir() ||
-            !file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            options.exitCode =
-                mistake(QStringLiteral("cannot write %1: %2.")
-                            .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
-                                                               : file->errorString()));
+            !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) { // "\n" alone, on Windows too
+            options.exitCode = mistake(
+                QStringLiteral("cannot write %1: %2.")
+                    .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : reasonOf(*file)));
             return options;
         }
         options.record = std::move(file);

@@ -30,6 +30,13 @@ QFont formFont()
     font.setStyleHint(QFont::SansSerif);
     // Eight points on the 96 pixels per inch the layout is drawn for.
     font.setPixelSize(11);
+#ifdef Q_OS_WIN
+    // Off screen (the script driver, the tests) Qt draws text with FreeType,
+    // which on Windows hints fully by default and elsewhere lightly: hint
+    // lightly here too, so that a caption measures the same everywhere.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
 

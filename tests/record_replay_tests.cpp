@@ -134,7 +134,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         recorder.record(form);
         window.show();
         window.activateWindow();
@@ -275,7 +275,7 @@ TEST(ClosedRecording, EndsWithTheStateAndReplays)
     QTemporaryDir folder;
     const QString path = folder.filePath("closed.script");
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     PlannedDraws draws;
     app::Recorder recorder(file, draws);
     app::DesktopGame suslik(0, &recorder);
@@ -457,7 +457,9 @@ struct CommandLine {
     const char* behaviour;
     QStringList arguments;
     int code;
-    const char* err; // the whole of standard error; FOLDER stands for a temporary folder
+    // The whole of standard error; FOLDER stands for a temporary folder, REASON
+    // for why the system could not open the last argument, as Qt words it.
+    const char* err;
     const char* out = "";
 };
 
@@ -474,8 +476,13 @@ TEST_P(Options, AreAnsweredBeforeAnyWindowOpens)
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
     const Finished run = runProgram(SUSLIK_GAME_PATH, arguments, env);
+    QFile last(arguments.back());
+    last.open(arguments.contains("--record") ? QIODevice::WriteOnly : QIODevice::ReadOnly);
+    QString reason = last.errorString();
+    if (reason.endsWith('.'))
+        reason.chop(1);
     EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(run.err, QString(c.err).replace("FOLDER", folder.path()));
+    EXPECT_EQ(run.err, QString(c.err).replace("FOLDER", folder.path()).replace("REASON", reason));
     EXPECT_TRUE(run.out.contains(c.out)) << run.out.toStdString();
 }
 
@@ -505,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"an unwritable record file",
                     {"--record", "FOLDER/missing/game.script"},
                     2,
-                    "suslik: cannot write FOLDER/missing/game.script: No such file or directory.\n"},
+                    "suslik: cannot write FOLDER/missing/game.script: REASON.\n"},
         CommandLine{"a folder to record to",
                     {"--record", "FOLDER"},
                     2,
@@ -513,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"an unreadable replay file",
                     {"--replay", "FOLDER/game.script"},
                     2,
-                    "suslik: cannot read FOLDER/game.script: No such file or directory.\n"},
+                    "suslik: cannot read FOLDER/game.script: REASON.\n"},
         CommandLine{
             "a folder to replay", {"--replay", "FOLDER"}, 2, "suslik: cannot read FOLDER: it is a folder.\n"},
         CommandLine{"record and replay at once",

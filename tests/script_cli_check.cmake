@@ -1,6 +1,6 @@
 # Runs suslik-script as a user would and checks its exit code, its output and
 # the file it should leave. Used by the script_cli.* tests:
-#   cmake -DDRIVER=path -DWORKDIR=folder [-DARGS="a b"] [-DSCRIPT=line] [-DINPUT=path]
+#   cmake -DDRIVER=path [-DEMULATOR=wine] -DWORKDIR=folder [-DARGS="a b"] [-DSCRIPT=line] [-DINPUT=path]
 #         -DEXIT=n [-DSTDOUT=regex] [-DSTDERR=regex] [-DWRITES=file] -P script_cli_check.cmake
 # SCRIPT is one line, given on standard input; INPUT names a file given there
 # instead. STDOUT and STDERR must match the whole of each output; WRITES is a
@@ -21,7 +21,7 @@ if(NOT DEFINED INPUT)
     set(INPUT /dev/null)
 endif()
 
-execute_process(COMMAND "${DRIVER}" ${arguments}
+execute_process(COMMAND ${EMULATOR} "${DRIVER}" ${arguments}
                 WORKING_DIRECTORY "${WORKDIR}"
                 INPUT_FILE "${INPUT}"
                 RESULT_VARIABLE code

@@ -47,6 +47,15 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/suslik.rc.in ${PROJECT_BI
 target_sources(suslik PRIVATE ${PROJECT_BINARY_DIR}/suslik.rc)
 set_source_files_properties(${PROJECT_BINARY_DIR}/suslik.rc PROPERTIES OBJECT_DEPENDS ${SUSLIK_ICO})
 
+# The fonts of the tests under Wine (WINEQT_QPA_FONTDIR in the test preset):
+# Qt's offscreen platform there takes every font of one folder and falls
+# back to the first family it finds, so the folder holds DejaVu Sans alone,
+# the font fontconfig gives the game on Linux.
+if(SUSLIK_BUILD_TESTS AND CMAKE_CROSSCOMPILING)
+    file(COPY /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+         DESTINATION ${PROJECT_BINARY_DIR}/fonts)
+endif()
+
 # GoogleTest, from Debian's source package, compiled for Windows.
 if(SUSLIK_BUILD_TESTS AND CMAKE_CROSSCOMPILING)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
