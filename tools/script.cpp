@@ -212,6 +212,9 @@ struct Line {
 // A watched run that was ended from outside: the window closed, or Alt+X.
 struct Stopped {};
 
+// An `expect` that did not hold; its message is already written.
+struct ExpectFailed {};
+
 class Interpreter final : private scene::HandlerObserver {
 public:
     Interpreter(std::ostream& out, std::ostream& err, const ScriptHooks& hooks, ScriptGame game)
@@ -234,6 +237,8 @@ public:
             return runLines(in);
         } catch (const Stopped&) {
             return 0;
+        } catch (const ExpectFailed&) {
+            return 1;
         }
     }
 
@@ -255,8 +260,7 @@ private:
                 continue;
             }
             const std::vector<std::string> words = splitWords(text, lineNumber);
-            if (const std::optional<int> code = execute({words, lineNumber}))
-                return *code;
+            execute({words, lineNumber});
             if (game_.terminated)
                 return 0;
             pace(game_.clock.nowMs());
@@ -280,30 +284,29 @@ private:
     void ticking(scene::Timer&) override { pace(game_.clock.nowMs()); }
 
     // A command of the script: its name, how many arguments it takes, and
-    // what runs it. A command returns an exit code when the run must stop.
+    // what runs it.
     struct Command {
         std::string_view name;
         std::size_t least;
         std::size_t most;
-        std::optional<int> (Interpreter::*run)(const Line&);
+        void (Interpreter::*run)(const Line&);
     };
     static constexpr std::size_t any = static_cast<std::size_t>(-1);
     static const Command commands[];
 
     // Runs one line through the table of commands.
-    std::optional<int> execute(const Line& line);
+    void execute(const Line& line);
 
-    std::optional<int> press(const Line& line)
+    void press(const Line& line)
     {
         const std::string& name = line.arguments()[0];
         scene::MenuItem* item = game_.form.findMenuItem(name);
         if (!item)
             throw ScriptError(line.number, "unknown menu item " + quoteWord(name));
         item->Click();
-        return std::nullopt;
     }
 
-    std::optional<int> key(const Line& line)
+    void key(const Line& line)
     {
         const std::string& name = line.arguments()[0];
         const std::optional<scene::ShortCut> key = scene::parseShortCut(name);
@@ -311,10 +314,9 @@ private:
             throw ScriptError(line.number, "unknown key " + quoteWord(name));
         if (scene::MenuItem* item = game_.form.commandForKey(*key))
             item->Click();
-        return std::nullopt;
     }
 
-    std::optional<int> advance(const Line& line)
+    void advance(const Line& line)
     {
         const auto ms = parseNumber<std::int64_t>(line.arguments()[0], line.number, "number");
         if (ms < 0)
@@ -325,10 +327,9 @@ private:
                                                std::to_string(scene::VirtualClock::maxMs) + " ms (it is at " +
                                                std::to_string(game_.clock.nowMs()) + " ms)");
         guardTicks(line, [&] { game_.clock.advance(ms); });
-        return std::nullopt;
     }
 
-    std::optional<int> tick(const Line& line)
+    void tick(const Line& line)
     {
         const std::string& name = line.arguments()[0];
         scene::Timer* timer = game_.form.findTimer(name);
@@ -355,10 +356,9 @@ private:
                 throw ScriptError(line.number, name + " is disabled");
             }
         });
-        return std::nullopt;
     }
 
-    std::optional<int> fire(const Line& line)
+    void fire(const Line& line)
     {
         const std::string& name = line.arguments()[0];
         scene::Timer* timer = game_.form.findTimer(name);
@@ -367,10 +367,9 @@ private:
         if (!timer->isRunning())
             throw ScriptError(line.number, name + " is disabled");
         timer->fire();
-        return std::nullopt;
     }
 
-    std::optional<int> random(const Line& line)
+    void random(const Line& line)
     {
         for (const std::string& word : line.arguments()) {
             const int value = parseNumber<int>(word, line.number, "number");
@@ -378,25 +377,22 @@ private:
                 throw ScriptError(line.number, "random values cannot be negative");
             game_.random.queue(value, line.number);
         }
-        return std::nullopt;
     }
 
-    std::optional<int> seed(const Line& line)
+    void seed(const Line& line)
     {
         game_.random.seed(parseNumber<std::uint64_t>(line.arguments()[0], line.number, "number"));
-        return std::nullopt;
     }
 
-    std::optional<int> print(const Line& line)
+    void print(const Line& line)
     {
         for (const std::string& expr : line.arguments()) {
             const std::string value = evaluate(expr, line.number);
             out_ << expr << '=' << value << '\n';
         }
-        return std::nullopt;
     }
 
-    std::optional<int> expect(const Line& line)
+    void expect(const Line& line)
     {
         for (const std::string& check : line.arguments()) {
             const std::size_t equals = check.find('=');
@@ -406,13 +402,12 @@ private:
             if (actual != check.substr(equals + 1)) {
                 err_ << "line " << line.number << ": expected " << shown(check) << ", got " << shown(actual)
                      << '\n';
-                return 1;
+                throw ExpectFailed{};
             }
         }
-        return std::nullopt;
     }
 
-    std::optional<int> png(const Line& line)
+    void png(const Line& line)
     {
         if (!hooks_.png)
             throw ScriptError(line.number, "png is not available in this build");
@@ -421,7 +416,6 @@ private:
             throw ScriptError(line.number, "png needs a file name");
         if (const std::string error = hooks_.png(game_.form, path); !error.empty())
             throw ScriptError(line.number, "cannot write " + quoteWord(path) + ": " + error);
-        return std::nullopt;
     }
 
     // Runs timer ticks within the budgets, the run's and the command's; a
@@ -565,7 +559,7 @@ const Interpreter::Command Interpreter::commands[] = {
 };
 // clang-format on
 
-std::optional<int> Interpreter::execute(const Line& line)
+void Interpreter::execute(const Line& line)
 {
     for (const Command& command : commands) {
         if (command.name != line.command())
@@ -573,7 +567,8 @@ std::optional<int> Interpreter::execute(const Line& line)
         const std::size_t count = line.arguments().size();
         if (count < command.least || count > command.most)
             throw ScriptError(line.number, "wrong number of arguments to " + line.command());
-        return (this->*command.run)(line);
+        (this->*command.run)(line);
+        return;
     }
     throw ScriptError(line.number, "unknown command " + quoteWord(line.command()));
 }
