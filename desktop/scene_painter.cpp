@@ -171,23 +171,40 @@ public:
         }
         if (!anyBlock)
             return false;
-        const int w0 = s.column0 >> 6, w1 = s.column1 >> 6;
-        const std::uint64_t first = ~std::uint64_t{0} << (s.column0 & 63);
-        const std::uint64_t last = ~std::uint64_t{0} >> (63 - (s.column1 & 63));
-        for (int row = s.row0; row <= s.row1; ++row) {
-            const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
-            if (w0 == w1) {
-                if (words[w0] & first & last)
-                    return true;
-                continue;
-            }
-            if ((words[w0] & first) || (words[w1] & last))
+        for (int row = s.row0; row <= s.row1; ++row)
+            if (rowOpen(row, s.column0, s.column1))
                 return true;
-            for (int w = w0 + 1; w < w1; ++w)
-                if (words[w])
-                    return true;
-        }
         return false;
+    }
+
+    // Whether a tile of `row` from column0 to column1 is open.
+    bool rowOpen(int row, int column0, int column1) const
+    {
+        const int w0 = column0 >> 6, w1 = column1 >> 6;
+        const std::uint64_t first = ~std::uint64_t{0} << (column0 & 63);
+        const std::uint64_t last = ~std::uint64_t{0} >> (63 - (column1 & 63));
+        const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+        if (w0 == w1)
+            return (words[w0] & first & last) != 0;
+        if ((words[w0] & first) || (words[w1] & last))
+            return true;
+        for (int w = w0 + 1; w < w1; ++w)
+            if (words[w])
+                return true;
+        return false;
+    }
+
+    // The client rows of the tile rows of `s` that hold an open tile, from
+    // the first such row to the last (none if every tile is closed).
+    QRect openRows(const Span& s) const
+    {
+        int first = s.row0, last = s.row1;
+        while (first <= last && !rowOpen(first, s.column0, s.column1))
+            ++first;
+        while (last > first && !rowOpen(last, s.column0, s.column1))
+            --last;
+        return {left_ + s.column0 * size, top_ + first * size, (s.column1 - s.column0 + 1) * size,
+                (last - first + 1) * size};
     }
 
     // Closes the tiles that lie wholly inside `rect`.
@@ -331,6 +348,10 @@ void paintLabel(QPainter& painter, const scene::Label& label, const scene::Form&
 struct Shown {
     const scene::Control* control;
     int clip; // into Walk::clips, or -1
+    // The rows of tiles through which a small control shows: drawn only
+    // there (most pictures are partly covered by later ones; drawn whole
+    // they wrote the surface about five times over).
+    QRect rows;
 };
 
 struct Walk {
@@ -363,11 +384,14 @@ Walk walkDown(const scene::Form& form, const PictureStore& pictures, const QRegi
             opaque = !pixmap.hasAlphaChannel();
         }
         int clip = -1;
+        QRect rows;
         if (span.count() >= clippedTiles) {
             clip = int(walk.clips.size());
             walk.clips.push_back(tiles.openRegion(span));
+        } else {
+            rows = tiles.openRows(span);
         }
-        walk.shown.push_back({&control, clip});
+        walk.shown.push_back({&control, clip, rows});
         if (opaque)
             tiles.closeUnder(rect);
     }
@@ -539,14 +563,19 @@ void ScenePainter::paint(QPainter& painter, const scene::Form& form, const Pictu
 
     std::vector<QRect> clipped;
     for (auto at = walk.shown.rbegin(); at != walk.shown.rend(); ++at) {
+        const scene::Control& control = *at->control;
+        const QRect painted = toQRect(control.paintedRect());
         const std::vector<QRect>* clip = &areaRects;
         if (at->clip >= 0) {
             const QRegion both = walk.clips[std::size_t(at->clip)].intersected(area);
             clipped.assign(both.begin(), both.end());
             clip = &clipped;
+        } else if (at->rows.top() > painted.top() || at->rows.bottom() < painted.bottom()) {
+            clipped.clear();
+            for (const QRect& rect : areaRects)
+                clipped.push_back(rect.intersected(at->rows));
+            clip = &clipped;
         }
-        const scene::Control& control = *at->control;
-        const QRect painted = toQRect(control.paintedRect());
         switch (control.kind()) {
         case scene::ControlKind::Image: {
             const scene::Bitmap& bitmap = static_cast<const scene::Image&>(control).Picture();
