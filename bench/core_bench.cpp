@@ -277,20 +277,14 @@ void NuclearStrike_floor(benchmark::State& state)
     }
     perSuslik(state);
 }
-BENCHMARK(NuclearStrike_rules)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(NuclearStrike_floor)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// A strike at each size, timed by hand, five times.
+void strikeRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->Arg(1'000)->Arg(10'000)->Arg(100'000)->Iterations(5)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+BENCHMARK(NuclearStrike_rules)->Apply(strikeRuns);
+BENCHMARK(NuclearStrike_floor)->Apply(strikeRuns);
 
 // ---- The random source -------------------------------------------------
 

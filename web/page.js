@@ -61,6 +61,17 @@ Module.suslikPage = (function () {
     return value < 0 ? buttonFace : '#' + value.toString(16).padStart(6, '0');
   }
 
+  // Clips drawing to a rectangle, filled with its background, until the
+  // context is restored.
+  function clipTo(left, top, width, height, background) {
+    context.save();
+    context.beginPath();
+    context.rect(left, top, width, height);
+    context.clip();
+    context.fillStyle = cssColor(background);
+    context.fillRect(left, top, width, height);
+  }
+
   // A caption with the letter after "&" underlined ("&&" is a plain "&").
   function captionNodes(text) {
     const nodes = [];
@@ -273,14 +284,7 @@ Module.suslikPage = (function () {
 
     picturesReady: function () { return picturesReady; },
 
-    beginArea: function (left, top, width, height, background) {
-      context.save();
-      context.beginPath();
-      context.rect(left, top, width, height);
-      context.clip();
-      context.fillStyle = cssColor(background);
-      context.fillRect(left, top, width, height);
-    },
+    beginArea: clipTo,
 
     endArea: function () { context.restore(); },
 
@@ -301,12 +305,7 @@ Module.suslikPage = (function () {
     },
 
     label: function (left, top, width, height, text, background) {
-      context.save();
-      context.beginPath();
-      context.rect(left, top, width, height);
-      context.clip();
-      context.fillStyle = cssColor(background);
-      context.fillRect(left, top, width, height);
+      clipTo(left, top, width, height, background);
       context.fillStyle = '#000000';
       context.fillText(text, left, top);
       context.restore();
