@@ -39,7 +39,7 @@ private:
     void stop();
 
     scene::VirtualClock clock_;
-    game::QueuedRandom random_;
+    scene::QueuedRandom random_;
     bool stopped_ = false;
     QEventLoop* waiting_ = nullptr;
     DesktopGame game_;

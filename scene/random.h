@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 
@@ -59,6 +60,51 @@ private:
     std::uint64_t seed_;
     std::uint64_t reseeds_ = 0;
     std::uint64_t state_ = 0;
+};
+
+// A queued draw that is not below the bound of the draw that took it.
+struct QueuedDrawTooLarge {
+    int value;
+    int bound;
+    int tag; // what the value was queued with
+};
+
+// The game's random source, reseeded from a clock, with values that can be
+// queued ahead of it: a draw takes the next queued value, and the generator
+// only once the queue is empty.
+class QueuedRandom final : public Random {
+public:
+    explicit QueuedRandom(ClockRandom::Clock clock, std::uint64_t seed = 1)
+        : generator_(std::move(clock), seed)
+    {
+    }
+
+    // Queues a draw; `tag` comes back in QueuedDrawTooLarge.
+    void queue(int value, int tag = 0) { queued_.push_back({value, tag}); }
+    std::size_t queued() const { return queued_.size(); }
+    void clearQueue() { queued_.clear(); }
+    void seed(std::uint64_t value) { generator_.seed(value); }
+
+    void reseed() override { generator_.reseed(); }
+    // Throws QueuedDrawTooLarge for a queued value of `n` or more.
+    int below(int n) override
+    {
+        if (queued_.empty())
+            return generator_.below(n);
+        const Queued next = queued_.front();
+        queued_.pop_front();
+        if (next.value >= n)
+            throw QueuedDrawTooLarge{next.value, n, next.tag};
+        return next.value;
+    }
+
+private:
+    struct Queued {
+        int value;
+        int tag;
+    };
+    ClockRandom generator_;
+    std::deque<Queued> queued_;
 };
 
 } // namespace scene

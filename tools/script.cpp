@@ -634,7 +634,7 @@ int reportingErrors(std::ostream& err, Run run)
         return run();
     } catch (const ScriptError& error) {
         err << "line " << error.line << ": " << error.what() << '\n';
-    } catch (const game::QueuedDrawTooLarge& draw) {
+    } catch (const scene::QueuedDrawTooLarge& draw) {
         err << "line " << draw.tag << ": random value " << draw.value << " is not below " << draw.bound
             << ", the bound of the draw that took it\n";
     }
@@ -673,7 +673,7 @@ std::string stateExpectations(game::TForm1& form)
 {
     // Only the form is read: the clock and the draws are not its state.
     scene::VirtualClock clock;
-    game::QueuedRandom random([] { return 0; });
+    scene::QueuedRandom random([] { return 0; });
     const bool running = false;
     std::ostringstream unused;
     const ScriptHooks none;

@@ -35,7 +35,7 @@ struct ScriptHooks {
 // clock, its random draws queued ahead, and a flag that exit1 sets.
 struct ScriptGame {
     scene::VirtualClock& clock;
-    game::QueuedRandom& random;
+    scene::QueuedRandom& random;
     game::TForm1& form;
     const bool& terminated;
 };

@@ -1,21 +1,10 @@
 #include "web/page_script.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <vector>
 
 namespace web {
-
-int PageRandom::below(int n)
-{
-    if (queued_.empty())
-        return generator_.below(n);
-    const int value = queued_.front();
-    queued_.pop_front();
-    // A script's value out of range fails its driver run; here it wraps.
-    return n > 0 ? value % n : 0;
-}
 
 namespace {
 
@@ -43,23 +32,9 @@ bool number(const std::string& text, Int& value)
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-// "K", "7", "Alt+S" as a shortcut code; 0 if it is not a key.
-int keyCode(std::string_view name)
-{
-    int code = 0;
-    if (name.starts_with("Alt+")) {
-        code = scene::ShortCut::alt;
-        name.remove_prefix(4);
-    }
-    if (name.size() != 1 || !std::isalnum(static_cast<unsigned char>(name.front())))
-        return 0;
-    return code + std::toupper(static_cast<unsigned char>(name.front()));
-}
-
-} // namespace
-
-std::string runPageScript(std::string_view script, scene::Form& form, scene::VirtualClock& clock,
-                          PageRandom& random)
+// Runs the lines one by one; the message for the first it cannot run.
+std::string runLines(std::string_view script, scene::Form& form, scene::VirtualClock& clock,
+                     scene::QueuedRandom& random)
 {
     int lineNumber = 0;
     for (std::size_t at = 0; at < script.size();) {
@@ -79,10 +54,10 @@ std::string runPageScript(std::string_view script, scene::Form& form, scene::Vir
                 return fail("unknown menu item '" + w[1] + "'");
             item->Click();
         } else if (w[0] == "key" && w.size() == 2) {
-            const int code = keyCode(w[1]);
-            if (code == 0)
+            const std::optional<scene::ShortCut> key = scene::parseShortCut(w[1]);
+            if (!key)
                 return fail("unknown key '" + w[1] + "'");
-            if (scene::MenuItem* item = form.commandForKey(scene::ShortCut{code}))
+            if (scene::MenuItem* item = form.commandForKey(*key))
                 item->Click();
         } else if (w[0] == "advance" && w.size() == 2) {
             std::int64_t ms = 0;
@@ -102,7 +77,7 @@ std::string runPageScript(std::string_view script, scene::Form& form, scene::Vir
                 int value = 0;
                 if (!number(w[i], value) || value < 0)
                     return fail("bad random value '" + w[i] + "'");
-                random.queue(value);
+                random.queue(value, lineNumber);
             }
         } else if (w[0] == "seed" && w.size() == 2) {
             std::uint64_t value = 0;
@@ -114,6 +89,22 @@ std::string runPageScript(std::string_view script, scene::Form& form, scene::Vir
         }
     }
     return {};
+}
+
+} // namespace
+
+std::string runPageScript(std::string_view script, scene::Form& form, scene::VirtualClock& clock,
+                          scene::QueuedRandom& random)
+{
+    try {
+        const std::string error = runLines(script, form, clock, random);
+        random.clearQueue();
+        return error;
+    } catch (const scene::QueuedDrawTooLarge& draw) {
+        random.clearQueue();
+        return "line " + std::to_string(draw.tag) + ": random value " + std::to_string(draw.value) +
+               " is not below " + std::to_string(draw.bound) + ", the bound of the draw that took it";
+    }
 }
 
 } // namespace web

@@ -56,7 +56,7 @@ private:
     void terminate();
 
     BrowserTimerService timers_;
-    PageRandom random_;
+    scene::QueuedRandom random_;
     scene::Platform platform_;
     std::unique_ptr<scene::Form> form_;
     WebPage page_;
