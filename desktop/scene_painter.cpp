@@ -361,28 +361,291 @@ struct Walk {
     std::vector<QRegion> clips;
 };
 
-Walk walkDown(const scene::Form& form, const PictureStore& pictures, const QRegion& area)
+// What a control paints: nothing (hidden, empty, or a picture the store
+// does not hold), its whole rectangle opaquely, or its rectangle with
+// some pixels left to what lies beneath.
+enum class Paints { Nothing, Opaque, Partly };
+
+Paints paints(const scene::Control& control, const PictureStore& pictures)
+{
+    if (!control.Visible() || control.paintedRect().isEmpty())
+        return Paints::Nothing;
+    if (control.kind() != scene::ControlKind::Image)
+        return Paints::Opaque;
+    const QPixmap& pixmap = pictures.pixmap(static_cast<const scene::Image&>(control).Picture());
+    if (pixmap.isNull())
+        return Paints::Nothing;
+    return pixmap.hasAlphaChannel() ? Paints::Partly : Paints::Opaque;
+}
+
+} // namespace
+
+// A control that has not changed for a few paints is settled, and watched:
+// the form reports its next change. The index knows which settled controls
+// are buried under later settled ones (every tile they touch lies wholly
+// under one of those), and a paint never visits them, however many there
+// are. The other controls, the moving ones, are visited at every paint.
+class ScenePainter::ControlIndex {
+public:
+    // Paints after which an unchanged control counts as settled.
+    static constexpr int settleAfter = 3;
+
+    explicit ControlIndex(const scene::Form& form) : form_(form), watch_(form.startWatching()) {}
+
+    const scene::Form& form() const { return form_; }
+
+    // Brings the index up to date with the form, for a paint of `area`.
+    void update(const PictureStore& pictures, const QRect& area);
+
+    // Calls visit(control) for each control that may show, from the top of
+    // the drawing order down, until a call returns false.
+    template <class Visit>
+    void walkDown(Visit visit) const
+    {
+        auto moving = moving_.rbegin();
+        auto shown = shown_.rbegin();
+        while (moving != moving_.rend() || shown != shown_.rend()) {
+            const bool fromMoving =
+                shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z);
+            const scene::Control& control = fromMoving ? *(moving++)->control : *(shown++)->control;
+            if (!visit(control))
+                return;
+        }
+    }
+
+private:
+    struct Moving {
+        const scene::Control* control;
+        int z; // place in the drawing order
+        // What the control covered at the last paint.
+        scene::Rect rect;
+        bool visible;
+        const scene::PictureInfo* picture;
+        int quiet; // paints since it last changed
+    };
+    struct Settled {
+        const scene::Control* control;
+        int z;
+        scene::Rect rect;
+    };
+
+    static Moving moving(const scene::Control& control)
+    {
+        return {&control,          control.drawIndex(), control.paintedRect(),
+                control.Visible(), pictureOf(control),  0};
+    }
+    static const scene::PictureInfo* pictureOf(const scene::Control& control)
+    {
+        if (control.kind() != scene::ControlKind::Image)
+            return nullptr;
+        return static_cast<const scene::Image&>(control).Picture().info();
+    }
+
+    // Tiles of the grid that a rectangle touches, or lies wholly over.
+    Tiles::Span touched(const scene::Rect& rect) const;
+    Tiles::Span whole(const scene::Rect& rect) const;
+    int& floor(int row, int column)
+    {
+        return floor_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
+    }
+    bool isBuried(int row, int column) const
+    {
+        return buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
+    }
+
+    void demote(const scene::Control& control, bool& rebuild, bool& refloor);
+    // Works out the floors and which of `candidates` (from the top down)
+    // show, keeping those in shown_.
+    void sortOut(const std::vector<Settled>& candidates, const PictureStore& pictures);
+
+    const scene::Form& form_;
+    std::uint64_t watch_;
+    std::vector<Moving> moving_;        // in drawing order
+    std::vector<Settled> shown_;        // settled and not buried, in drawing order
+    std::vector<std::uint8_t> settled_; // by place in the drawing order
+    std::size_t known_ = 0;             // controls of the drawing order seen so far
+    // Tiles over the areas painted so far.
+    QRect grid_;
+    int columns_ = 0, rows_ = 0;
+    std::vector<int> floor_;           // the topmost settled control covering a tile whole, or -1
+    std::vector<std::uint8_t> buried_; // whether a settled control lies buried in a tile
+};
+
+Tiles::Span ScenePainter::ControlIndex::touched(const scene::Rect& rect) const
+{
+    const std::int64_t l = std::max<std::int64_t>(rect.left, grid_.left());
+    const std::int64_t r = std::min<std::int64_t>(rect.right(), grid_.right() + 1);
+    const std::int64_t t = std::max<std::int64_t>(rect.top, grid_.top());
+    const std::int64_t b = std::min<std::int64_t>(rect.bottom(), grid_.bottom() + 1);
+    if (rect.isEmpty() || l >= r || t >= b)
+        return {};
+    return {int((l - grid_.left()) >> Tiles::shift), int((r - 1 - grid_.left()) >> Tiles::shift),
+            int((t - grid_.top()) >> Tiles::shift), int((b - 1 - grid_.top()) >> Tiles::shift)};
+}
+
+Tiles::Span ScenePainter::ControlIndex::whole(const scene::Rect& rect) const
+{
+    const std::int64_t l = std::max<std::int64_t>(rect.left, grid_.left());
+    const std::int64_t r = std::min<std::int64_t>(rect.right(), grid_.right() + 1);
+    const std::int64_t t = std::max<std::int64_t>(rect.top, grid_.top());
+    const std::int64_t b = std::min<std::int64_t>(rect.bottom(), grid_.bottom() + 1);
+    if (rect.isEmpty() || l >= r || t >= b)
+        return {};
+    constexpr int size = Tiles::size;
+    return {int((l - grid_.left() + size - 1) >> Tiles::shift), int(((r - grid_.left()) >> Tiles::shift) - 1),
+            int((t - grid_.top() + size - 1) >> Tiles::shift), int(((b - grid_.top()) >> Tiles::shift) - 1)};
+}
+
+void ScenePainter::ControlIndex::demote(const scene::Control& control, bool& rebuild, bool& refloor)
+{
+    const int z = control.drawIndex();
+    settled_[std::size_t(z)] = 0;
+    const auto at = std::lower_bound(shown_.begin(), shown_.end(), z,
+                                     [](const Settled& settled, int place) { return settled.z < place; });
+    if (at != shown_.end() && at->z == z) {
+        // The tiles it was the floor of need another; where a settled
+        // control lies buried, only a walk over every settled one finds it.
+        const Tiles::Span s = whole(at->rect);
+        for (int row = s.row0; row <= s.row1; ++row)
+            for (int column = s.column0; column <= s.column1; ++column)
+                if (floor(row, column) == z) {
+                    refloor = true;
+                    rebuild = rebuild || isBuried(row, column);
+                }
+        shown_.erase(at);
+    }
+}
+
+void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRect& area)
+{
+    const std::vector<scene::Control*>& order = form_.drawOrder();
+    bool rebuild = false, refloor = false;
+    if (form_.watchNumber() != watch_) {
+        // Another painter watched the form meanwhile: start again.
+        watch_ = form_.startWatching();
+        moving_.clear();
+        shown_.clear();
+        settled_.clear();
+        known_ = 0;
+    }
+    settled_.resize(order.size(), 0);
+
+    // Paints may reach further than before: tiles for all of it.
+    const QRect aligned(
+        QPoint(area.left() >> Tiles::shift << Tiles::shift, area.top() >> Tiles::shift << Tiles::shift),
+        area.bottomRight());
+    if (!grid_.contains(aligned)) {
+        grid_ = grid_.isNull() ? aligned : grid_.united(aligned);
+        grid_.setRight(grid_.left() + ((grid_.width() + Tiles::size - 1) >> Tiles::shift << Tiles::shift) -
+                       1);
+        grid_.setBottom(grid_.top() + ((grid_.height() + Tiles::size - 1) >> Tiles::shift << Tiles::shift) -
+                        1);
+        columns_ = grid_.width() >> Tiles::shift;
+        rows_ = grid_.height() >> Tiles::shift;
+        rebuild = true;
+    }
+
+    // Settled controls that changed move again.
+    std::vector<Moving> demoted;
+    for (const scene::Control* control : form_.takeChanged()) {
+        if (!settled_[std::size_t(control->drawIndex())])
+            continue;
+        demote(*control, rebuild, refloor);
+        demoted.push_back(moving(*control));
+    }
+
+    // The moving ones: those unchanged for long enough settle.
+    std::vector<Settled> settling;
+    std::erase_if(moving_, [&](Moving& m) {
+        const scene::Control& control = *m.control;
+        const scene::Rect rect = control.paintedRect();
+        if (rect != m.rect || control.Visible() != m.visible || pictureOf(control) != m.picture) {
+            m = moving(control);
+            return false;
+        }
+        if (++m.quiet < settleAfter)
+            return false;
+        settled_[std::size_t(m.z)] = 1;
+        form_.watch(control);
+        settling.push_back({&control, m.z, rect});
+        return true;
+    });
+    if (!demoted.empty()) {
+        std::sort(demoted.begin(), demoted.end(), [](const Moving& a, const Moving& b) { return a.z < b.z; });
+        std::vector<Moving> merged;
+        merged.reserve(moving_.size() + demoted.size());
+        std::merge(moving_.begin(), moving_.end(), demoted.begin(), demoted.end(), std::back_inserter(merged),
+                   [](const Moving& a, const Moving& b) { return a.z < b.z; });
+        moving_ = std::move(merged);
+    }
+
+    // Controls new to the drawing order start moving.
+    for (; known_ < order.size(); ++known_)
+        moving_.push_back(moving(*order[known_]));
+
+    if (rebuild) {
+        std::vector<Settled> all;
+        for (auto at = order.rbegin(); at != order.rend(); ++at)
+            if (settled_[std::size_t((*at)->drawIndex())])
+                all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect()});
+        floor_.assign(std::size_t(columns_) * std::size_t(rows_), -1);
+        buried_.assign(floor_.size(), 0);
+        sortOut(all, pictures);
+    } else if (refloor || !settling.empty()) {
+        std::vector<Settled> candidates;
+        candidates.reserve(shown_.size() + settling.size());
+        std::merge(shown_.rbegin(), shown_.rend(), settling.rbegin(), settling.rend(),
+                   std::back_inserter(candidates),
+                   [](const Settled& a, const Settled& b) { return a.z > b.z; });
+        std::fill(floor_.begin(), floor_.end(), -1);
+        sortOut(candidates, pictures);
+    }
+}
+
+void ScenePainter::ControlIndex::sortOut(const std::vector<Settled>& candidates, const PictureStore& pictures)
+{
+    shown_.clear();
+    for (const Settled& candidate : candidates) {
+        const Paints what = paints(*candidate.control, pictures);
+        const Tiles::Span s = touched(candidate.rect);
+        if (what == Paints::Nothing || s.isEmpty())
+            continue;
+        bool open = false;
+        for (int row = s.row0; row <= s.row1 && !open; ++row)
+            for (int column = s.column0; column <= s.column1 && !open; ++column)
+                open = floor(row, column) < 0;
+        if (!open) {
+            for (int row = s.row0; row <= s.row1; ++row)
+                for (int column = s.column0; column <= s.column1; ++column)
+                    buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)] = 1;
+            continue;
+        }
+        shown_.push_back(candidate);
+        if (what != Paints::Opaque)
+            continue;
+        const Tiles::Span under = whole(candidate.rect);
+        for (int row = under.row0; row <= under.row1; ++row)
+            for (int column = under.column0; column <= under.column1; ++column)
+                if (floor(row, column) < 0)
+                    floor(row, column) = candidate.z;
+    }
+    std::reverse(shown_.begin(), shown_.end());
+}
+
+namespace {
+
+Walk walkDown(const ScenePainter::ControlIndex& index, const PictureStore& pictures, const QRegion& area)
 {
     Walk walk(area);
     Tiles& tiles = walk.tiles;
-    const std::vector<scene::Control*>& order = form.drawOrder();
-    for (auto at = order.rbegin(); at != order.rend() && !tiles.allClosed(); ++at) {
-        const scene::Control& control = **at;
-        if (!control.Visible())
-            continue;
+    index.walkDown([&](const scene::Control& control) {
+        const Paints what = paints(control, pictures);
+        if (what == Paints::Nothing)
+            return true;
         const scene::Rect rect = control.paintedRect();
         const Tiles::Span span = tiles.touched(rect);
         if (span.isEmpty() || !tiles.anyOpen(span))
-            continue;
-        // Pictures, shapes and labels paint every pixel of their rectangle
-        // opaquely; a picture the store does not hold paints nothing.
-        bool opaque = true;
-        if (control.kind() == scene::ControlKind::Image) {
-            const QPixmap& pixmap = pictures.pixmap(static_cast<const scene::Image&>(control).Picture());
-            if (pixmap.isNull())
-                continue;
-            opaque = !pixmap.hasAlphaChannel();
-        }
+            return true;
         int clip = -1;
         QRect rows;
         if (span.count() >= clippedTiles) {
@@ -392,9 +655,10 @@ Walk walkDown(const scene::Form& form, const PictureStore& pictures, const QRegi
             rows = tiles.openRows(span);
         }
         walk.shown.push_back({&control, clip, rows});
-        if (opaque)
+        if (what == Paints::Opaque)
             tiles.closeUnder(rect);
-    }
+        return !tiles.allClosed();
+    });
     return walk;
 }
 
@@ -539,7 +803,10 @@ void ScenePainter::paint(QPainter& painter, const scene::Form& form, const Pictu
 {
     if (area.isEmpty())
         return;
-    const Walk walk = walkDown(form, pictures, area);
+    if (!index_ || &index_->form() != &form)
+        index_ = std::make_unique<ControlIndex>(form);
+    index_->update(pictures, area.boundingRect());
+    const Walk walk = walkDown(*index_, pictures, area);
     const QRect bounds = area.boundingRect();
     const QPaintDevice* device = painter.device();
     if (!device || device->devicePixelRatioF() != 1.0 || !painter.worldTransform().isIdentity() ||
@@ -611,6 +878,9 @@ void ScenePainter::paint(QPainter& painter, const scene::Form& form, const Pictu
     for (const QRect& rect : areaRects)
         painter.drawImage(rect.topLeft(), frame_, rect);
 }
+
+ScenePainter::ScenePainter() = default;
+ScenePainter::~ScenePainter() = default;
 
 void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area)
 {

@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QSize>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,7 +78,15 @@ QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client);
 // the frame, the pictures' pixels and each label's drawn caption.
 class ScenePainter {
 public:
+    ScenePainter();
+    ScenePainter(const ScenePainter&) = delete;
+    ScenePainter& operator=(const ScenePainter&) = delete;
+    ~ScenePainter();
+
     void paint(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area);
+
+    // What the painter keeps of the controls from paint to paint.
+    class ControlIndex;
 
 private:
     struct LabelImage {
@@ -88,6 +97,7 @@ private:
     const QImage& pictureImage(const scene::Bitmap& picture, const QPixmap& pixmap);
     const QImage& labelImage(const scene::Label& label, QRgb colour);
 
+    std::unique_ptr<ControlIndex> index_;
     QImage frame_;
     std::vector<std::pair<const scene::PictureInfo*, QImage>> pictures_;
     std::unordered_map<const scene::Label*, LabelImage> labels_;

@@ -12,8 +12,15 @@ Control::Control(Form& owner, ControlKind kind, std::string name, Rect bounds)
 {
 }
 
+void Control::reportWatchedChange()
+{
+    watched_ = false;
+    owner_.changed_.push_back(this);
+}
+
 void Control::repaint(const Rect& before)
 {
+    reportChange();
     if (isDrawn())
         owner_.invalidate(before, paintedRect());
 }
@@ -55,6 +62,7 @@ void Control::setVisible(bool value)
     if (value == visible_)
         return;
     visible_ = value;
+    reportChange();
     if (parented_)
         owner_.invalidate(paintedRect());
 }

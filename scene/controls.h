@@ -44,6 +44,9 @@ public:
     Rect paintedRect() const;
 
     bool hasParent() const { return parented_; }
+    // Its place in the form's drawing order, from 0; -1 until it has the
+    // form as parent.
+    int drawIndex() const { return drawIndex_; }
 
 protected:
     Control(Form& owner, ControlKind kind, std::string name, Rect bounds);
@@ -51,12 +54,19 @@ protected:
     bool isDrawn() const { return parented_ && visible_; }
     // Records that what is drawn changed from `before` to the present state.
     void repaint(const Rect& before);
+    // Tells the form of a change if it is watching this control.
+    void reportChange()
+    {
+        if (watched_)
+            reportWatchedChange();
+    }
 
 private:
     friend class Form;
 
     template <class Setter>
     void changeGeometry(Setter set);
+    void reportWatchedChange();
 
     Form& owner_;
     ControlKind kind_;
@@ -67,6 +77,8 @@ private:
     int height_;
     bool visible_ = true;
     bool parented_ = false;
+    int drawIndex_ = -1;
+    mutable bool watched_ = false; // see Form::watch
 };
 
 // A picture drawn at natural size from the control's top-left corner, clipped

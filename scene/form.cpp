@@ -103,6 +103,7 @@ void Form::setParent(Control& control)
     if (control.parented_)
         return;
     control.parented_ = true;
+    control.drawIndex_ = static_cast<int>(drawOrder_.size());
     drawOrder_.push_back(&control);
     if (control.visible_)
         invalidate(control.paintedRect());

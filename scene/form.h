@@ -7,11 +7,13 @@
 #include "scene/random.h"
 #include "scene/timer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace scene {
@@ -76,6 +78,8 @@ public:
 // The window: its properties, the controls it owns in drawing order, its menu
 // and timers. Everything created here lives as long as the form.
 class Form {
+    friend class Control;
+
 public:
     explicit Form(Platform& platform);
     Form(const Form&) = delete;
@@ -148,6 +152,20 @@ public:
     }
     void menuItemChanged(MenuItem& item);
 
+    // For a painter that keeps what it learnt of the controls from paint to
+    // paint: a watched control reports its next change of any kind, once,
+    // to the list of changed controls, which the painter takes. One painter
+    // watches at a time: startWatching() begins a new watch, with an empty
+    // list, and watchNumber() tells an earlier one that it lost the watch.
+    std::uint64_t startWatching() const
+    {
+        changed_.clear();
+        return ++watchNumber_;
+    }
+    std::uint64_t watchNumber() const { return watchNumber_; }
+    void watch(const Control& control) const { control.watched_ = true; }
+    std::vector<const Control*> takeChanged() const { return std::exchange(changed_, {}); }
+
     int textWidth(std::string_view text) const;
 
 private:
@@ -172,6 +190,8 @@ private:
     std::unordered_map<std::string, Control*> controlsByName_;
 
     DirtyRegion dirty_;
+    mutable std::vector<const Control*> changed_; // watched controls that changed
+    mutable std::uint64_t watchNumber_ = 0;
     FormObserver* observer_ = nullptr;
     HandlerObserver* handlerObserver_ = nullptr;
 };

@@ -270,6 +270,13 @@ TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
         maker.change(1 + round % 7);
         if (round == 17)
             form.setColor(scene::Color::rgb(255, 99, 99));
+        if (round % 5 == 4) {
+            // A picture taken by another painter before the window's own
+            // paint, as a replay's snapshot is: both must be right.
+            const QImage snapshot = desktop::renderScene(form, pictures, client);
+            EXPECT_TRUE(snapshot == referencePicture(form, pictures, client, 1))
+                << "snapshot after round " << round;
+        }
         window.flush();
         window.expectSameAsReference("after change round " + std::to_string(round));
     }
