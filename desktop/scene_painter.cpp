@@ -361,6 +361,71 @@ struct Walk {
     std::vector<QRegion> clips;
 };
 
+// One bit for each pixel of a rectangle: set where it is covered.
+class PixelMask {
+public:
+    void reset(const QRect& bounds)
+    {
+        bounds_ = bounds;
+        words_ = (std::size_t(bounds.width()) + 63) / 64;
+        bits_.assign(words_ * std::size_t(bounds.height()), 0);
+    }
+
+    // Whether some pixel of `rect`, which lies within the bounds, is not.
+    bool anyOpen(const QRect& rect) const
+    {
+        return forEachWord(rect, [](std::uint64_t word, std::uint64_t mask) { return (~word & mask) != 0; });
+    }
+
+    void cover(const QRect& rect)
+    {
+        forEachWord(rect, [](std::uint64_t& word, std::uint64_t mask) {
+            word |= mask;
+            return false;
+        });
+    }
+
+private:
+    // Calls visit(word, mask) for the words of each row of `rect` with the
+    // mask of its pixels, until a call returns true; returns whether one did.
+    template <class Self, class Visit>
+    static bool forEachWord(Self& self, const QRect& rect, Visit visit)
+    {
+        const int x0 = rect.left() - self.bounds_.left(), x1 = rect.right() - self.bounds_.left();
+        const int w0 = x0 >> 6, w1 = x1 >> 6;
+        const std::uint64_t first = ~std::uint64_t{0} << (x0 & 63);
+        const std::uint64_t last = ~std::uint64_t{0} >> (63 - (x1 & 63));
+        auto* row = self.bits_.data() + std::size_t(rect.top() - self.bounds_.top()) * self.words_;
+        for (int y = rect.top(); y <= rect.bottom(); ++y, row += self.words_) {
+            if (w0 == w1) {
+                if (visit(row[w0], first & last))
+                    return true;
+                continue;
+            }
+            if (visit(row[w0], first) || visit(row[w1], last))
+                return true;
+            for (int w = w0 + 1; w < w1; ++w)
+                if (visit(row[w], ~std::uint64_t{0}))
+                    return true;
+        }
+        return false;
+    }
+    template <class Visit>
+    bool forEachWord(const QRect& rect, Visit visit) const
+    {
+        return forEachWord(*this, rect, visit);
+    }
+    template <class Visit>
+    bool forEachWord(const QRect& rect, Visit visit)
+    {
+        return forEachWord(*this, rect, visit);
+    }
+
+    QRect bounds_;
+    std::size_t words_ = 0;
+    std::vector<std::uint64_t> bits_;
+};
+
 // What a control paints: nothing (hidden, empty, or a picture the store
 // does not hold), its whole rectangle opaquely, or its rectangle with
 // some pixels left to what lies beneath.
@@ -382,9 +447,9 @@ Paints paints(const scene::Control& control, const PictureStore& pictures)
 
 // A control that has not changed for a few paints is settled, and watched:
 // the form reports its next change. The index knows which settled controls
-// are buried under later settled ones (every tile they touch lies wholly
-// under one of those), and a paint never visits them, however many there
-// are. The other controls, the moving ones, are visited at every paint.
+// are buried under later settled ones (every pixel of theirs is covered by
+// those), and a paint never visits them, however many there are. The other
+// controls, the moving ones, are visited at every paint.
 class ScenePainter::ControlIndex {
 public:
     // Paints after which an unchanged control counts as settled.
@@ -441,21 +506,12 @@ private:
         return static_cast<const scene::Image&>(control).Picture().info();
     }
 
-    // Tiles of the grid that a rectangle touches, or lies wholly over.
+    // Tiles of the grid that a rectangle touches.
     Tiles::Span touched(const scene::Rect& rect) const;
-    Tiles::Span whole(const scene::Rect& rect) const;
-    int& floor(int row, int column)
-    {
-        return floor_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
-    }
-    bool isBuried(int row, int column) const
-    {
-        return buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
-    }
+    bool anyBuried(const Tiles::Span& s) const;
 
-    void demote(const scene::Control& control, bool& rebuild, bool& refloor);
-    // Works out the floors and which of `candidates` (from the top down)
-    // show, keeping those in shown_.
+    // Puts in shown_ those of `candidates` (from the top down) that show
+    // some pixel past the settled ones above them.
     void sortOut(const std::vector<Settled>& candidates, const PictureStore& pictures);
 
     const scene::Form& form_;
@@ -467,8 +523,8 @@ private:
     // Tiles over the areas painted so far.
     QRect grid_;
     int columns_ = 0, rows_ = 0;
-    std::vector<int> floor_;           // the topmost settled control covering a tile whole, or -1
-    std::vector<std::uint8_t> buried_; // whether a settled control lies buried in a tile
+    PixelMask covered_;                // by settled controls, while sorting them out
+    std::vector<std::uint8_t> buried_; // by tile: whether a settled control lies buried there
 };
 
 Tiles::Span ScenePainter::ControlIndex::touched(const scene::Rect& rect) const
@@ -483,43 +539,19 @@ Tiles::Span ScenePainter::ControlIndex::touched(const scene::Rect& rect) const
             int((t - grid_.top()) >> Tiles::shift), int((b - 1 - grid_.top()) >> Tiles::shift)};
 }
 
-Tiles::Span ScenePainter::ControlIndex::whole(const scene::Rect& rect) const
+bool ScenePainter::ControlIndex::anyBuried(const Tiles::Span& s) const
 {
-    const std::int64_t l = std::max<std::int64_t>(rect.left, grid_.left());
-    const std::int64_t r = std::min<std::int64_t>(rect.right(), grid_.right() + 1);
-    const std::int64_t t = std::max<std::int64_t>(rect.top, grid_.top());
-    const std::int64_t b = std::min<std::int64_t>(rect.bottom(), grid_.bottom() + 1);
-    if (rect.isEmpty() || l >= r || t >= b)
-        return {};
-    constexpr int size = Tiles::size;
-    return {int((l - grid_.left() + size - 1) >> Tiles::shift), int(((r - grid_.left()) >> Tiles::shift) - 1),
-            int((t - grid_.top() + size - 1) >> Tiles::shift), int(((b - grid_.top()) >> Tiles::shift) - 1)};
-}
-
-void ScenePainter::ControlIndex::demote(const scene::Control& control, bool& rebuild, bool& refloor)
-{
-    const int z = control.drawIndex();
-    settled_[std::size_t(z)] = 0;
-    const auto at = std::lower_bound(shown_.begin(), shown_.end(), z,
-                                     [](const Settled& settled, int place) { return settled.z < place; });
-    if (at != shown_.end() && at->z == z) {
-        // The tiles it was the floor of need another; where a settled
-        // control lies buried, only a walk over every settled one finds it.
-        const Tiles::Span s = whole(at->rect);
-        for (int row = s.row0; row <= s.row1; ++row)
-            for (int column = s.column0; column <= s.column1; ++column)
-                if (floor(row, column) == z) {
-                    refloor = true;
-                    rebuild = rebuild || isBuried(row, column);
-                }
-        shown_.erase(at);
-    }
+    for (int row = s.row0; row <= s.row1; ++row)
+        for (int column = s.column0; column <= s.column1; ++column)
+            if (buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)])
+                return true;
+    return false;
 }
 
 void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRect& area)
 {
     const std::vector<scene::Control*>& order = form_.drawOrder();
-    bool rebuild = false, refloor = false;
+    bool rebuild = false;
     if (form_.watchNumber() != watch_) {
         // Another painter watched the form meanwhile: start again.
         watch_ = form_.startWatching();
@@ -548,10 +580,19 @@ void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRec
     // Settled controls that changed move again.
     std::vector<Moving> demoted;
     for (const scene::Control* control : form_.takeChanged()) {
-        if (!settled_[std::size_t(control->drawIndex())])
+        const int z = control->drawIndex();
+        if (!settled_[std::size_t(z)])
             continue;
-        demote(*control, rebuild, refloor);
+        settled_[std::size_t(z)] = 0;
         demoted.push_back(moving(*control));
+        const auto at = std::lower_bound(shown_.begin(), shown_.end(), z,
+                                         [](const Settled& settled, int place) { return settled.z < place; });
+        if (at == shown_.end() || at->z != z)
+            continue; // buried: it uncovers nothing
+        // What it covered shows again; if a settled control is buried
+        // there, only a look at every settled control finds it.
+        rebuild = rebuild || anyBuried(touched(at->rect));
+        shown_.erase(at);
     }
 
     // The moving ones: those unchanged for long enough settle.
@@ -588,16 +629,14 @@ void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRec
         for (auto at = order.rbegin(); at != order.rend(); ++at)
             if (settled_[std::size_t((*at)->drawIndex())])
                 all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect()});
-        floor_.assign(std::size_t(columns_) * std::size_t(rows_), -1);
-        buried_.assign(floor_.size(), 0);
+        buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
         sortOut(all, pictures);
-    } else if (refloor || !settling.empty()) {
+    } else if (!settling.empty()) {
         std::vector<Settled> candidates;
         candidates.reserve(shown_.size() + settling.size());
         std::merge(shown_.rbegin(), shown_.rend(), settling.rbegin(), settling.rend(),
                    std::back_inserter(candidates),
                    [](const Settled& a, const Settled& b) { return a.z > b.z; });
-        std::fill(floor_.begin(), floor_.end(), -1);
         sortOut(candidates, pictures);
     }
 }
@@ -605,29 +644,22 @@ void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRec
 void ScenePainter::ControlIndex::sortOut(const std::vector<Settled>& candidates, const PictureStore& pictures)
 {
     shown_.clear();
+    covered_.reset(grid_);
     for (const Settled& candidate : candidates) {
         const Paints what = paints(*candidate.control, pictures);
-        const Tiles::Span s = touched(candidate.rect);
-        if (what == Paints::Nothing || s.isEmpty())
+        const QRect rect = toQRect(candidate.rect).intersected(grid_);
+        if (what == Paints::Nothing || rect.isEmpty())
             continue;
-        bool open = false;
-        for (int row = s.row0; row <= s.row1 && !open; ++row)
-            for (int column = s.column0; column <= s.column1 && !open; ++column)
-                open = floor(row, column) < 0;
-        if (!open) {
+        if (!covered_.anyOpen(rect)) {
+            const Tiles::Span s = touched(candidate.rect);
             for (int row = s.row0; row <= s.row1; ++row)
                 for (int column = s.column0; column <= s.column1; ++column)
                     buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)] = 1;
             continue;
         }
         shown_.push_back(candidate);
-        if (what != Paints::Opaque)
-            continue;
-        const Tiles::Span under = whole(candidate.rect);
-        for (int row = under.row0; row <= under.row1; ++row)
-            for (int column = under.column0; column <= under.column1; ++column)
-                if (floor(row, column) < 0)
-                    floor(row, column) = candidate.z;
+        if (what == Paints::Opaque)
+            covered_.cover(rect);
     }
     std::reverse(shown_.begin(), shown_.end());
 }
