@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/controls.h"
+#include "scene/form.h"
 #include "scene/geometry.h"
 
 #include <charconv>

@@ -18,31 +18,12 @@ void Control::reportWatchedChange()
     owner_.changed_.push_back(this);
 }
 
-void Control::repaint(const Rect& before)
-{
-    reportChange();
-    if (isDrawn())
-        owner_.invalidate(before, paintedRect());
-}
-
 template <class Setter>
 void Control::changeGeometry(Setter set)
 {
     const Rect before = paintedRect();
     set();
     repaint(before);
-}
-
-void Control::setLeft(int value)
-{
-    if (value != left_)
-        changeGeometry([&] { left_ = value; });
-}
-
-void Control::setTop(int value)
-{
-    if (value != top_)
-        changeGeometry([&] { top_ = value; });
 }
 
 void Control::setWidth(int value)

@@ -32,8 +32,10 @@ public:
     int Height() const { return height_; }
     bool Visible() const { return visible_; }
 
-    void setLeft(int value);
-    void setTop(int value);
+    // Moves, by far the commonest change, are inline in scene/form.h, where
+    // the form's dirty region is known.
+    inline void setLeft(int value);
+    inline void setTop(int value);
     void setWidth(int value);
     void setHeight(int value);
     void setVisible(bool value);
@@ -53,7 +55,7 @@ protected:
 
     bool isDrawn() const { return parented_ && visible_; }
     // Records that what is drawn changed from `before` to the present state.
-    void repaint(const Rect& before);
+    inline void repaint(const Rect& before);
     // Tells the form of a change if it is watching this control.
     void reportChange()
     {

@@ -18,22 +18,32 @@ void DirtyRegion::merge(const Rect& rect)
     for (Rect& known : rects_) {
         if (known.intersects(rect)) {
             known = known.united(rect);
+            frontChanged();
             return;
         }
     }
     if (rects_.size() < maxRects) {
         rects_.push_back(rect);
+        frontChanged();
         return;
     }
     Rect bounding = rect;
     for (const Rect& known : rects_)
         bounding = bounding.united(known);
     rects_.assign(1, bounding);
+    frontChanged();
+}
+
+void DirtyRegion::frontChanged()
+{
+    const Rect& front = rects_.front();
+    front_ = {front.left, front.top, front.right(), front.bottom()};
 }
 
 void DirtyRegion::clear()
 {
     rects_.clear();
+    front_ = none;
     all_ = false;
 }
 

@@ -48,7 +48,9 @@ public:
     // holding them is the one a merge would pick, and it would not grow.
     bool covers(const Rect& rect) const
     {
-        return all_ || rect.isEmpty() || (!rects_.empty() && rects_.front().contains(rect));
+        return all_ || rect.isEmpty() ||
+               (front_.left <= rect.left && rect.right() <= front_.right && front_.top <= rect.top &&
+                rect.bottom() <= front_.bottom);
     }
     void addAll() { all_ = true; }
     bool isEmpty() const { return !all_ && rects_.empty(); }
@@ -59,7 +61,15 @@ public:
 private:
     void merge(const Rect& rect);
 
+    void frontChanged();
+
     std::vector<Rect> rects_;
+    // The first rectangle's edges, for a quick covers(); none when empty.
+    struct Edges {
+        std::int64_t left, top, right, bottom;
+    };
+    static constexpr Edges none{1, 1, 0, 0};
+    Edges front_ = none;
     bool all_ = false;
 };
 
@@ -195,5 +205,30 @@ private:
     FormObserver* observer_ = nullptr;
     HandlerObserver* handlerObserver_ = nullptr;
 };
+
+inline void Control::repaint(const Rect& before)
+{
+    reportChange();
+    if (isDrawn())
+        owner_.invalidate(before, paintedRect());
+}
+
+inline void Control::setLeft(int value)
+{
+    if (value == left_)
+        return;
+    const Rect before = paintedRect();
+    left_ = value;
+    repaint(before);
+}
+
+inline void Control::setTop(int value)
+{
+    if (value == top_)
+        return;
+    const Rect before = paintedRect();
+    top_ = value;
+    repaint(before);
+}
 
 } // namespace scene
