@@ -377,6 +377,35 @@ public:
         return forEachWord(rect, [](std::uint64_t word, std::uint64_t mask) { return (~word & mask) != 0; });
     }
 
+    // The smallest rectangle holding every pixel of `rect` that is not.
+    QRect openBox(const QRect& rect) const
+    {
+        int left = rect.right() + 1, right = rect.left() - 1, top = -1, bottom = -1;
+        const int x0 = rect.left() - bounds_.left();
+        const std::uint64_t* row = bits_.data() + std::size_t(rect.top() - bounds_.top()) * words_;
+        for (int y = rect.top(); y <= rect.bottom(); ++y, row += words_) {
+            bool open = false;
+            for (int x = x0 & ~63; x <= rect.right() - bounds_.left(); x += 64) {
+                std::uint64_t free = ~row[x >> 6];
+                if (x < x0)
+                    free &= ~std::uint64_t{0} << (x0 - x);
+                if (rect.right() - bounds_.left() - x < 63)
+                    free &= ~std::uint64_t{0} >> (63 - (rect.right() - bounds_.left() - x));
+                if (!free)
+                    continue;
+                open = true;
+                left = std::min(left, bounds_.left() + x + std::countr_zero(free));
+                right = std::max(right, bounds_.left() + x + 63 - std::countl_zero(free));
+            }
+            if (open) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
     void cover(const QRect& rect)
     {
         forEachWord(rect, [](std::uint64_t& word, std::uint64_t mask) {
@@ -462,8 +491,9 @@ public:
     // Brings the index up to date with the form, for a paint of `area`.
     void update(const PictureStore& pictures, const QRect& area);
 
-    // Calls visit(control) for each control that may show, from the top of
-    // the drawing order down, until a call returns false.
+    // Calls visit(control, shows) for each control that may show, from the
+    // top of the drawing order down, until a call returns false; `shows`
+    // holds what settled controls above leave of it, or is null.
     template <class Visit>
     void walkDown(Visit visit) const
     {
@@ -472,8 +502,11 @@ public:
         while (moving != moving_.rend() || shown != shown_.rend()) {
             const bool fromMoving =
                 shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z);
-            const scene::Control& control = fromMoving ? *(moving++)->control : *(shown++)->control;
-            if (!visit(control))
+            const bool more = fromMoving ? visit(*(moving++)->control, static_cast<const QRect*>(nullptr))
+                                         : visit(*shown->control, &shown->shows);
+            if (!fromMoving)
+                ++shown;
+            if (!more)
                 return;
         }
     }
@@ -492,6 +525,8 @@ private:
         const scene::Control* control;
         int z;
         scene::Rect rect;
+        // The part of it that settled controls above leave uncovered.
+        QRect shows;
     };
 
     static Moving moving(const scene::Control& control)
@@ -608,7 +643,7 @@ void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRec
             return false;
         settled_[std::size_t(m.z)] = 1;
         form_.watch(control);
-        settling.push_back({&control, m.z, rect});
+        settling.push_back({&control, m.z, rect, {}});
         return true;
     });
     if (!demoted.empty()) {
@@ -628,7 +663,7 @@ void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRec
         std::vector<Settled> all;
         for (auto at = order.rbegin(); at != order.rend(); ++at)
             if (settled_[std::size_t((*at)->drawIndex())])
-                all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect()});
+                all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect(), {}});
         buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
         sortOut(all, pictures);
     } else if (!settling.empty()) {
@@ -658,6 +693,7 @@ void ScenePainter::ControlIndex::sortOut(const std::vector<Settled>& candidates,
             continue;
         }
         shown_.push_back(candidate);
+        shown_.back().shows = covered_.openBox(rect);
         if (what == Paints::Opaque)
             covered_.cover(rect);
     }
@@ -670,7 +706,7 @@ Walk walkDown(const ScenePainter::ControlIndex& index, const PictureStore& pictu
 {
     Walk walk(area);
     Tiles& tiles = walk.tiles;
-    index.walkDown([&](const scene::Control& control) {
+    index.walkDown([&](const scene::Control& control, const QRect* shows) {
         const Paints what = paints(control, pictures);
         if (what == Paints::Nothing)
             return true;
@@ -685,6 +721,8 @@ Walk walkDown(const ScenePainter::ControlIndex& index, const PictureStore& pictu
             walk.clips.push_back(tiles.openRegion(span));
         } else {
             rows = tiles.openRows(span);
+            if (shows)
+                rows &= *shows;
         }
         walk.shown.push_back({&control, clip, rows});
         if (what == Paints::Opaque)
@@ -869,7 +907,7 @@ void ScenePainter::paint(QPainter& painter, const scene::Form& form, const Pictu
             const QRegion both = walk.clips[std::size_t(at->clip)].intersected(area);
             clipped.assign(both.begin(), both.end());
             clip = &clipped;
-        } else if (at->rows.top() > painted.top() || at->rows.bottom() < painted.bottom()) {
+        } else if (!at->rows.contains(painted)) {
             clipped.clear();
             for (const QRect& rect : areaRects)
                 clipped.push_back(rect.intersected(at->rows));
