@@ -491,21 +491,25 @@ public:
     // Brings the index up to date with the form, for a paint of `area`.
     void update(const PictureStore& pictures, const QRect& area);
 
-    // Calls visit(control, shows) for each control that may show, from the
-    // top of the drawing order down, until a call returns false; `shows`
-    // holds what settled controls above leave of it, or is null.
+    // Calls visit(control, paints, painted rectangle, shows) for each
+    // control that may show, from the top of the drawing order down, until
+    // a call returns false; `shows` holds what settled controls above leave
+    // of it, or is null.
     template <class Visit>
-    void walkDown(Visit visit) const
+    void walkDown(const PictureStore& pictures, Visit visit) const
     {
         auto moving = moving_.rbegin();
         auto shown = shown_.rbegin();
         while (moving != moving_.rend() || shown != shown_.rend()) {
-            const bool fromMoving =
-                shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z);
-            const bool more = fromMoving ? visit(*(moving++)->control, static_cast<const QRect*>(nullptr))
-                                         : visit(*shown->control, &shown->shows);
-            if (!fromMoving)
+            bool more;
+            if (shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z)) {
+                const scene::Control& control = *(moving++)->control;
+                more = visit(control, paints(control, pictures), control.paintedRect(),
+                             static_cast<const QRect*>(nullptr));
+            } else {
+                more = visit(*shown->control, shown->paints, shown->rect, &shown->shows);
                 ++shown;
+            }
             if (!more)
                 return;
         }
@@ -527,6 +531,7 @@ private:
         scene::Rect rect;
         // The part of it that settled controls above leave uncovered.
         QRect shows;
+        Paints paints;
     };
 
     static Moving moving(const scene::Control& control)
@@ -643,7 +648,7 @@ void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRec
             return false;
         settled_[std::size_t(m.z)] = 1;
         form_.watch(control);
-        settling.push_back({&control, m.z, rect, {}});
+        settling.push_back({&control, m.z, rect, {}, Paints::Nothing});
         return true;
     });
     if (!demoted.empty()) {
@@ -663,7 +668,7 @@ void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRec
         std::vector<Settled> all;
         for (auto at = order.rbegin(); at != order.rend(); ++at)
             if (settled_[std::size_t((*at)->drawIndex())])
-                all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect(), {}});
+                all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect(), {}, Paints::Nothing});
         buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
         sortOut(all, pictures);
     } else if (!settling.empty()) {
@@ -694,6 +699,7 @@ void ScenePainter::ControlIndex::sortOut(const std::vector<Settled>& candidates,
         }
         shown_.push_back(candidate);
         shown_.back().shows = covered_.openBox(rect);
+        shown_.back().paints = what;
         if (what == Paints::Opaque)
             covered_.cover(rect);
     }
@@ -706,11 +712,10 @@ Walk walkDown(const ScenePainter::ControlIndex& index, const PictureStore& pictu
 {
     Walk walk(area);
     Tiles& tiles = walk.tiles;
-    index.walkDown([&](const scene::Control& control, const QRect* shows) {
-        const Paints what = paints(control, pictures);
+    index.walkDown(pictures, [&](const scene::Control& control, Paints what, const scene::Rect& rect,
+                                 const QRect* shows) {
         if (what == Paints::Nothing)
             return true;
-        const scene::Rect rect = control.paintedRect();
         const Tiles::Span span = tiles.touched(rect);
         if (span.isEmpty() || !tiles.anyOpen(span))
             return true;
