@@ -146,13 +146,15 @@ std::string colorText(scene::Color color)
     return text;
 }
 
-// The private fields of the form, by name.
-struct FieldRow {
+// A whole-number property by its name, and what reads it.
+template <class Object>
+struct IntPropertyRow {
     std::string_view name;
-    int (game::TForm1::*read)() const;
+    int (Object::*read)() const;
 };
 
-constexpr FieldRow fields[] = {
+// The private fields of the form.
+constexpr IntPropertyRow<game::TForm1> fields[] = {
     {"weapon", &game::TForm1::Weapon},           {"power", &game::TForm1::Power},
     {"flightSteps", &game::TForm1::FlightSteps}, {"drift", &game::TForm1::Drift},
     {"killCount", &game::TForm1::KillCount},     {"suslikCount", &game::TForm1::SuslikCount},
@@ -161,32 +163,22 @@ constexpr FieldRow fields[] = {
 
 // The whole-number properties that the form and every control have.
 template <class Object>
-struct IntPropertyRow {
-    std::string_view name;
-    int (Object::*read)() const;
+constexpr IntPropertyRow<Object> geometry[] = {
+    {"Left", &Object::Left},
+    {"Top", &Object::Top},
+    {"Width", &Object::Width},
+    {"Height", &Object::Height},
 };
 
-constexpr IntPropertyRow<scene::Form> formProperties[] = {
-    {"Left", &scene::Form::Left},
-    {"Top", &scene::Form::Top},
-    {"Width", &scene::Form::Width},
-    {"Height", &scene::Form::Height},
-};
-
-constexpr IntPropertyRow<scene::Control> controlProperties[] = {
-    {"Left", &scene::Control::Left},
-    {"Top", &scene::Control::Top},
-    {"Width", &scene::Control::Width},
-    {"Height", &scene::Control::Height},
-};
-
+// The property of `object` named `property`, as text; nothing if `rows`
+// has no such name.
 template <class Object>
-std::optional<int> readInt(std::span<const IntPropertyRow<Object>> rows, const Object& object,
-                           std::string_view property)
+std::optional<std::string> readInt(std::span<const IntPropertyRow<Object>> rows, const Object& object,
+                                   std::string_view property)
 {
     for (const IntPropertyRow<Object>& row : rows)
         if (row.name == property)
-            return (object.*row.read)();
+            return std::to_string((object.*row.read)());
     return std::nullopt;
 }
 
@@ -436,9 +428,8 @@ private:
 
     std::string evaluate(const std::string& expr, int line)
     {
-        for (const FieldRow& field : fields)
-            if (field.name == expr)
-                return std::to_string((game_.form.*field.read)());
+        if (const auto value = readInt<game::TForm1>(fields, game_.form, expr))
+            return *value;
         if (expr == "now")
             return std::to_string(game_.clock.nowMs());
         const std::size_t dot = expr.rfind('.');
@@ -496,8 +487,8 @@ private:
     std::string formProperty(const std::string& property, int line) const
     {
         const game::TForm1& form = game_.form;
-        if (const std::optional<int> value = readInt<scene::Form>(formProperties, form, property))
-            return std::to_string(*value);
+        if (const auto value = readInt<scene::Form>(geometry<scene::Form>, form, property))
+            return *value;
         if (property == "Color")
             return colorText(form.Color());
         if (property == "Caption")
@@ -507,8 +498,8 @@ private:
 
     static std::string controlProperty(const scene::Control& control, const std::string& property, int line)
     {
-        if (const std::optional<int> value = readInt<scene::Control>(controlProperties, control, property))
-            return std::to_string(*value);
+        if (const auto value = readInt<scene::Control>(geometry<scene::Control>, control, property))
+            return *value;
         if (property == "Visible")
             return boolText(control.Visible());
         if (const auto* image = dynamic_cast<const scene::Image*>(&control); image && property == "Picture")
@@ -579,7 +570,7 @@ std::string Interpreter::stateExpectations()
     };
 
     lines += "expect";
-    for (const FieldRow& field : fields)
+    for (const IntPropertyRow<game::TForm1>& field : fields)
         lines += ' ' + std::string(field.name) + '=' + std::to_string((form.*field.read)());
     lines += '\n';
     expectLine("Form1", {"Left", "Top", "Width", "Height", "Color", "Caption"});
