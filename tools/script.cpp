@@ -280,14 +280,19 @@ private:
     // Runs one line through the table of commands.
     void execute(const Line& line);
 
-    void press(const Line& line)
+    // The menu item or timer the first argument names; `kind` words the error.
+    template <class Object>
+    Object& named(const Line& line, Object* (scene::Form::*find)(std::string_view) const,
+                  std::string_view kind) const
     {
-        const std::string& name = line.arguments()[0];
-        scene::MenuItem* item = game_.form.findMenuItem(name);
-        if (!item)
-            throw ScriptError(line.number, "unknown menu item " + quoteWord(name));
-        item->Click();
+        Object* object = (game_.form.*find)(line.arguments()[0]);
+        if (!object)
+            throw ScriptError(line.number,
+                              "unknown " + std::string(kind) + " " + quoteWord(line.arguments()[0]));
+        return *object;
     }
+
+    void press(const Line& line) { named(line, &scene::Form::findMenuItem, "menu item").Click(); }
 
     void key(const Line& line)
     {
@@ -314,10 +319,7 @@ private:
 
     void tick(const Line& line)
     {
-        const std::string& name = line.arguments()[0];
-        scene::Timer* timer = game_.form.findTimer(name);
-        if (!timer)
-            throw ScriptError(line.number, "unknown timer " + quoteWord(name));
+        scene::Timer& timer = named(line, &scene::Form::findTimer, "timer");
         const long long times = line.arguments().size() > 1
                                     ? parseNumber<long long>(line.arguments()[1], line.number, "number")
                                     : 1;
@@ -328,28 +330,25 @@ private:
             throw overBudget(line);
         guardTicks(line, [&] {
             for (long long i = 0; i < times && !game_.terminated; ++i) {
-                if (game_.clock.runUntilTickOf(*timer))
+                if (game_.clock.runUntilTickOf(timer))
                     continue;
                 if (game_.clock.tickLimitReached())
                     return;
-                if (timer->isRunning())
-                    throw ScriptError(line.number, "the next tick of " + name +
+                if (timer.isRunning())
+                    throw ScriptError(line.number, "the next tick of " + timer.Name() +
                                                        " would fall past the clock's last moment, " +
                                                        std::to_string(scene::VirtualClock::maxMs) + " ms");
-                throw ScriptError(line.number, name + " is disabled");
+                throw ScriptError(line.number, timer.Name() + " is disabled");
             }
         });
     }
 
     void fire(const Line& line)
     {
-        const std::string& name = line.arguments()[0];
-        scene::Timer* timer = game_.form.findTimer(name);
-        if (!timer)
-            throw ScriptError(line.number, "unknown timer " + quoteWord(name));
-        if (!timer->isRunning())
-            throw ScriptError(line.number, name + " is disabled");
-        timer->fire();
+        scene::Timer& timer = named(line, &scene::Form::findTimer, "timer");
+        if (!timer.isRunning())
+            throw ScriptError(line.number, timer.Name() + " is disabled");
+        timer.fire();
     }
 
     void random(const Line& line)
