@@ -27,6 +27,8 @@ struct ScriptError : std::runtime_error {
 // Characters a message shows of a word before it cuts it short.
 constexpr std::size_t shownCharacters = 40;
 
+constexpr char hexDigits[] = "0123456789abcdef";
+
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 // Length of the well-formed UTF-8 character at the start of `text`; 0 when
@@ -53,7 +55,6 @@ std::size_t utf8Length(std::string_view text)
 // The text as a message shows it, without quotes around it.
 std::string shown(std::string_view text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     std::string result;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++characters) {
@@ -70,7 +71,7 @@ std::string shown(std::string_view text)
         else if (c == '\t')
             result += "\\t";
         else
-            result += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            result += {'\\', 'x', hexDigits[c >> 4], hexDigits[c & 15]};
         i += std::max<std::size_t>(length, 1);
     }
     return result;
@@ -137,12 +138,9 @@ std::string colorText(scene::Color color)
 {
     if (color.isBtnFace())
         return "clBtnFace";
-    static constexpr char digits[] = "0123456789abcdef";
     std::string text = "#";
-    for (const int channel : {color.red(), color.green(), color.blue()}) {
-        text += digits[channel >> 4];
-        text += digits[channel & 15];
-    }
+    for (const int channel : {color.red(), color.green(), color.blue()})
+        text += {hexDigits[channel >> 4], hexDigits[channel & 15]};
     return text;
 }
 
