@@ -266,14 +266,8 @@ void TForm1::Timer1Timer()
             endOfShotTest();
     }
 
-    if (weapon == NuclearBomb) {
-        // After a strike the gunner has the slingshot again.
-        Image1->setPicture(Image10->Picture());
-        Image2->setPicture(Image11->Picture());
-        Image3->setPicture(Image4->Picture());
-        Timer1->setInterval(100);
-        weapon = Slingshot;
-    }
+    if (weapon == NuclearBomb)
+        selectWeapon(Slingshot); // after a strike the gunner has the slingshot again
     if (count(*Label13) > 0)
         Nuclearbomb1->setEnabled(true);
 }
