@@ -85,7 +85,6 @@ std::vector<std::string> splitWords(std::string_view line, int lineNumber)
     std::vector<std::string> words;
     std::string word;
     bool quoted = false;
-    bool inWord = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c != '\t' && isControl(static_cast<unsigned char>(c))) {
@@ -94,19 +93,17 @@ std::vector<std::string> splitWords(std::string_view line, int lineNumber)
                                               quoteWord(word + std::string(line.substr(i, end - i))));
         }
         if (!quoted && (c == ' ' || c == '\t')) {
-            if (inWord)
+            if (!word.empty())
                 words.push_back(std::exchange(word, {}));
-            inWord = false;
             continue;
         }
         if (c == '"')
             quoted = !quoted;
         word += c;
-        inWord = true;
     }
     if (quoted)
         throw ScriptError(lineNumber, "unterminated quote");
-    if (inWord)
+    if (!word.empty())
         words.push_back(word);
     return words;
 }
@@ -122,13 +119,10 @@ Int parseNumber(const std::string& text, int line, std::string_view what)
 }
 
 // The word without the double quotes that group its blanks: a file name.
-std::string unquoted(std::string_view word)
+std::string unquoted(std::string word)
 {
-    std::string text;
-    for (const char c : word)
-        if (c != '"')
-            text += c;
-    return text;
+    std::erase(word, '"');
+    return word;
 }
 
 std::string quoted(const std::string& text) { return '"' + text + '"'; }
