@@ -39,7 +39,8 @@ struct Event {
     std::int64_t value; // milliseconds, or a number of ticks
 };
 
-// A game of the walk, with the seed it started from and its events.
+// A game of the walk: the seed it started from, its events, and what the
+// checks remember of it from one event to the next.
 struct Game : game::HeadlessGame {
     explicit Game(std::uint64_t seed) : HeadlessGame(seed), seed(seed) {}
 
@@ -60,6 +61,14 @@ struct Game : game::HeadlessGame {
 
     std::uint64_t seed;
     std::vector<Event> events;
+    std::int64_t gunnerLeft = form.Image1->Left();
+    int lastKills = 0;
+    int lastInterval = form.Timer2->Interval();
+    int lastFinaleTicks = 0;
+    std::int64_t lastNow = 0;
+    bool over = false;
+    bool inFlight = false;
+    int eventsSinceFinale = 0;
 };
 
 class Walk {
@@ -94,21 +103,13 @@ private:
         }
         game_ = std::make_unique<Game>(walk_());
         ++report_.games;
-        gunnerLeft_ = game_->form.Image1->Left();
-        lastKills_ = 0;
-        lastInterval_ = game_->form.Timer2->Interval();
-        lastFinaleTicks_ = 0;
-        lastNow_ = 0;
-        over_ = false;
-        eventsSinceFinale_ = 0;
-        inFlight_ = false;
     }
 
     bool finaleLongOver()
     {
-        if (!over_ || game_->form.Timer3->Enabled())
+        if (!game_->over || game_->form.Timer3->Enabled())
             return false;
-        return ++eventsSinceFinale_ > 500;
+        return ++game_->eventsSinceFinale > 500;
     }
 
     std::uint64_t below(std::uint64_t n)
@@ -172,9 +173,9 @@ private:
             const std::string_view command =
                 event.kind == Kind::Key ? keys[event.index] : menuItems[event.index];
             if (command == "left1" || command == "K")
-                gunnerLeft_ -= game_->form.left1->Enabled() ? 8 : 0;
+                game_->gunnerLeft -= game_->form.left1->Enabled() ? 8 : 0;
             if (command == "right1" || command == "L")
-                gunnerLeft_ += game_->form.right1->Enabled() ? 8 : 0;
+                game_->gunnerLeft += game_->form.right1->Enabled() ? 8 : 0;
         }
         game_->events.push_back(event);
     }
@@ -249,8 +250,9 @@ private:
         expect(killsByWeapon == form.KillCount(), "the kill labels add up to " +
                                                       std::to_string(killsByWeapon) + ", not killCount " +
                                                       std::to_string(form.KillCount()));
-        expect(form.KillCount() >= lastKills_, "killCount went down to " + std::to_string(form.KillCount()));
-        lastKills_ = form.KillCount();
+        expect(form.KillCount() >= game_->lastKills,
+               "killCount went down to " + std::to_string(form.KillCount()));
+        game_->lastKills = form.KillCount();
     }
 
     // Timer2 only speeds up, the finale only goes on, time only goes forward.
@@ -259,32 +261,32 @@ private:
         game::TForm1& form = game_->form;
         const int interval = form.Timer2->Interval();
         expect(interval >= 1, "Timer2.Interval " + std::to_string(interval));
-        expect(interval <= lastInterval_, "Timer2.Interval grew to " + std::to_string(interval));
-        lastInterval_ = interval;
+        expect(interval <= game_->lastInterval, "Timer2.Interval grew to " + std::to_string(interval));
+        game_->lastInterval = interval;
 
-        expect(form.FinaleTicks() >= lastFinaleTicks_ && form.FinaleTicks() <= 355,
+        expect(form.FinaleTicks() >= game_->lastFinaleTicks && form.FinaleTicks() <= 355,
                "finaleTicks " + std::to_string(form.FinaleTicks()));
-        lastFinaleTicks_ = form.FinaleTicks();
+        game_->lastFinaleTicks = form.FinaleTicks();
 
         const std::int64_t now = game_->clock.nowMs();
-        expect(now >= lastNow_, "the clock went back to " + std::to_string(now));
-        lastNow_ = now;
+        expect(now >= game_->lastNow, "the clock went back to " + std::to_string(now));
+        game_->lastNow = now;
     }
 
     void checkGunnerAndShot()
     {
         game::TForm1& form = game_->form;
         // The gunner moves 8 pixels a key and never wraps.
-        const std::int64_t expectedLeft = std::clamp<std::int64_t>(gunnerLeft_, INT32_MIN, INT32_MAX);
+        const std::int64_t expectedLeft = std::clamp<std::int64_t>(game_->gunnerLeft, INT32_MIN, INT32_MAX);
         expect(form.Image1->Left() == expectedLeft && form.Image2->Left() == expectedLeft,
                "the gunner stands at " + std::to_string(form.Image1->Left()) + "/" +
                    std::to_string(form.Image2->Left()) + ", not " + std::to_string(expectedLeft));
 
-        if (inFlight_ && !form.Timer1->Enabled())
+        if (game_->inFlight && !form.Timer1->Enabled())
             ++report_.shots;
-        inFlight_ = form.Timer1->Enabled();
-        if (!over_ && form.Timer3->Enabled()) {
-            over_ = true;
+        game_->inFlight = form.Timer1->Enabled();
+        if (!game_->over && form.Timer3->Enabled()) {
+            game_->over = true;
             ++report_.gameOvers;
         }
     }
@@ -293,14 +295,6 @@ private:
     std::mt19937_64 walk_;
     Report report_;
     std::unique_ptr<Game> game_;
-    std::int64_t gunnerLeft_ = 0;
-    int lastKills_ = 0;
-    int lastInterval_ = 0;
-    int lastFinaleTicks_ = 0;
-    std::int64_t lastNow_ = 0;
-    bool over_ = false;
-    bool inFlight_ = false;
-    int eventsSinceFinale_ = 0;
 };
 
 } // namespace
