@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace app {
@@ -46,14 +47,20 @@ int mistake(const QString& message)
     return 2;
 }
 
-// Why a file could not be opened, as the system words it, without the full
-// stop Windows ends it with.
-QString reasonOf(const QFile& file)
+// Opens the file; if it cannot, the mistake's message: "cannot read FILE:
+// it is a folder.", or the system's reason without the full stop Windows
+// ends it with.
+std::optional<QString> openProblem(QFile& file, QIODevice::OpenMode mode)
 {
-    QString reason = file.errorString();
+    const bool folder = QFileInfo(file.fileName()).isDir();
+    if (!folder && file.open(mode))
+        return std::nullopt;
+    QString reason = folder ? QStringLiteral("it is a folder") : file.errorString();
     if (reason.endsWith(QLatin1Char('.')))
         reason.chop(1);
-    return reason;
+    const QString verb =
+        mode.testFlag(QIODevice::WriteOnly) ? QStringLiteral("write") : QStringLiteral("read");
+    return QStringLiteral("cannot %1 %2: %3.").arg(verb, file.fileName(), reason);
 }
 
 } // namespace
@@ -97,54 +104,36 @@ Options parseOptions(int argc, const char* const argv[])
                            qt.value.empty() ? QString() : QStringLiteral(" <%1>").arg(fromView(qt.value)));
     }
 
-    Options options;
-    if (!parser.parse(arguments)) {
-        options.exitCode = mistake(QStringLiteral("%1 See %2 --help.").arg(parser.errorText(), program));
-        return options;
-    }
+    if (!parser.parse(arguments))
+        return {.exitCode = mistake(QStringLiteral("%1 See %2 --help.").arg(parser.errorText(), program))};
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         QString text = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
         if (parser.isSet(QStringLiteral("help-all")))
             text += QStringLiteral("\nQt's options, passed on to Qt:\n") + qtHelp;
         print(stdout, text);
-        options.exitCode = 0;
-        return options;
+        return {.exitCode = 0};
     }
     if (parser.isSet(version)) {
         print(stdout, QStringLiteral("suslik %1\n").arg(QStringLiteral(SUSLIK_VERSION)));
-        options.exitCode = 0;
-        return options;
+        return {.exitCode = 0};
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        options.exitCode = mistake(QStringLiteral("unexpected argument '%1'. See %2 --help.")
-                                       .arg(parser.positionalArguments().front(), program));
-        return options;
-    }
-    if (parser.isSet(record) && parser.isSet(replay)) {
-        options.exitCode = mistake(QStringLiteral("--record and --replay cannot be used together."));
-        return options;
-    }
+    if (!parser.positionalArguments().isEmpty())
+        return {.exitCode = mistake(QStringLiteral("unexpected argument '%1'. See %2 --help.")
+                                        .arg(parser.positionalArguments().front(), program))};
+    if (parser.isSet(record) && parser.isSet(replay))
+        return {.exitCode = mistake(QStringLiteral("--record and --replay cannot be used together."))};
+    Options options;
     if (parser.isSet(replay)) {
-        const QString path = parser.value(replay);
-        QFile file(path);
-        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            options.exitCode = mistake(
-                QStringLiteral("cannot read %1: %2.")
-                    .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : reasonOf(file)));
-            return options;
-        }
+        QFile file(parser.value(replay));
+        if (const auto problem = openProblem(file, QIODevice::ReadOnly))
+            return {.exitCode = mistake(*problem)};
         options.replay = file.readAll();
     }
     if (parser.isSet(record)) {
-        const QString path = parser.value(record);
-        auto file = std::make_unique<QFile>(path);
-        if (QFileInfo(path).isDir() ||
-            !file->open(QIODevice::WriteOnly | QIODevice::Truncate)) { // "\n" alone, on Windows too
-            options.exitCode = mistake(
-                QStringLiteral("cannot write %1: %2.")
-                    .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : reasonOf(*file)));
-            return options;
-        }
+        auto file = std::make_unique<QFile>(parser.value(record));
+        // Not in text mode: "\n" alone, on Windows too.
+        if (const auto problem = openProblem(*file, QIODevice::WriteOnly | QIODevice::Truncate))
+            return {.exitCode = mistake(*problem)};
         options.record = std::move(file);
     }
     return options;

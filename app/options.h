@@ -8,15 +8,16 @@
 
 namespace app {
 
-// What the command line asks of the game.
+// What the command line asks of the game. Every member has an initializer,
+// so that `{.exitCode = 2}` needs to name no other.
 struct Options {
     // Set when the process is to end at once with this code: 0 after
     // --help or --version, 2 after an error, which has been printed.
-    std::optional<int> exitCode;
+    std::optional<int> exitCode{};
     // --record FILE: the file, open for writing.
-    std::unique_ptr<QFile> record;
+    std::unique_ptr<QFile> record{};
     // --replay FILE: the script it holds.
-    std::optional<QByteArray> replay;
+    std::optional<QByteArray> replay{};
 };
 
 // Reads the command line before Qt starts, so that --help, --version and a

@@ -64,9 +64,14 @@ void moveBy(scene::Control& control, int dx, int dy)
         control.setLeft(saturate(std::int64_t{control.Left()} + dx));
 }
 
-// A random Top for a suslik: a row of the field from 32 to 431.
-int randomSuslikTop(scene::Random& random) { return random.below(400) + 32; }
-int randomSuslikLeft(scene::Random& random) { return random.below(480); }
+// Puts the suslik in a new hole at a random place, in a row from 32 to 431.
+void placeInNewHole(scene::Image& suslik, scene::Shape& hole, scene::Random& random)
+{
+    suslik.setTop(random.below(400) + 32);
+    suslik.setLeft(random.below(480));
+    hole.setTop(suslik.Top());
+    hole.setLeft(suslik.Left());
+}
 
 // Whether a projectile at corner p lies in the box around suslik s, widened
 // by `radius` on each side. Only the top-left corners count.
@@ -155,10 +160,7 @@ void TForm1::suslik1Click()
     hole.setPen(scene::clWhite);
     hole.setHeight(33);
     hole.setWidth(33);
-    suslik.setTop(randomSuslikTop(random));
-    suslik.setLeft(randomSuslikLeft(random));
-    hole.setTop(suslik.Top());
-    hole.setLeft(suslik.Left());
+    placeInNewHole(suslik, hole, random);
 }
 
 void TForm1::Timer2Timer()
@@ -266,14 +268,8 @@ void TForm1::Timer1Timer()
             endOfShotTest();
     }
 
-    if (weapon == NuclearBomb) {
-        // After a strike the gunner has the slingshot again.
-        Image1->setPicture(Image10->Picture());
-        Image2->setPicture(Image11->Picture());
-        Image3->setPicture(Image4->Picture());
-        Timer1->setInterval(100);
-        weapon = Slingshot;
-    }
+    if (weapon == NuclearBomb)
+        selectWeapon(Slingshot); // after a strike the gunner has the slingshot again
     if (count(*Label13) > 0)
         Nuclearbomb1->setEnabled(true);
 }
@@ -321,10 +317,7 @@ void TForm1::killSuslik(std::size_t i)
     // The suslik goes back into a new hole somewhere else.
     scene::Random& random = platform().random;
     random.reseed();
-    suslik.setTop(randomSuslikTop(random));
-    suslik.setLeft(randomSuslikLeft(random));
-    hole.setTop(suslik.Top());
-    hole.setLeft(suslik.Left());
+    placeInNewHole(suslik, hole, random);
 
     // Every kill makes all susliks 5 % faster.
     const auto interval = static_cast<unsigned>(Timer2->Interval());

@@ -27,6 +27,8 @@ struct ScriptError : std::runtime_error {
 // Characters a message shows of a word before it cuts it short.
 constexpr std::size_t shownCharacters = 40;
 
+constexpr char hexDigits[] = "0123456789abcdef";
+
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 // Length of the well-formed UTF-8 character at the start of `text`; 0 when
@@ -35,23 +37,14 @@ std::size_t utf8Length(std::string_view text)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xbf; // the range of the second byte
     if (lead < 0x80)
         return 1;
-    if (lead >= 0xc2 && lead <= 0xdf)
-        length = 2;
-    else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        low = lead == 0xe0 ? 0xa0 : low;
-        high = lead == 0xed ? 0x9f : high;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        low = lead == 0xf0 ? 0x90 : low;
-        high = lead == 0xf4 ? 0x8f : high;
-    } else
-        return 0;
-    if (text.size() < length || byte(1) < low || byte(1) > high)
+    const std::size_t length = lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+    // The range of the second byte: narrower after the leads of overlong
+    // forms, of surrogates and of code points past U+10FFFF.
+    const unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high)
         return 0;
     for (std::size_t i = 2; i < length; ++i)
         if (byte(i) < 0x80 || byte(i) > 0xbf)
@@ -62,7 +55,6 @@ std::size_t utf8Length(std::string_view text)
 // The text as a message shows it, without quotes around it.
 std::string shown(std::string_view text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     std::string result;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++characters) {
@@ -79,7 +71,7 @@ std::string shown(std::string_view text)
         else if (c == '\t')
             result += "\\t";
         else
-            result += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            result += {'\\', 'x', hexDigits[c >> 4], hexDigits[c & 15]};
         i += std::max<std::size_t>(length, 1);
     }
     return result;
@@ -93,7 +85,6 @@ std::vector<std::string> splitWords(std::string_view line, int lineNumber)
     std::vector<std::string> words;
     std::string word;
     bool quoted = false;
-    bool inWord = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c != '\t' && isControl(static_cast<unsigned char>(c))) {
@@ -102,19 +93,17 @@ std::vector<std::string> splitWords(std::string_view line, int lineNumber)
                                               quoteWord(word + std::string(line.substr(i, end - i))));
         }
         if (!quoted && (c == ' ' || c == '\t')) {
-            if (inWord)
+            if (!word.empty())
                 words.push_back(std::exchange(word, {}));
-            inWord = false;
             continue;
         }
         if (c == '"')
             quoted = !quoted;
         word += c;
-        inWord = true;
     }
     if (quoted)
         throw ScriptError(lineNumber, "unterminated quote");
-    if (inWord)
+    if (!word.empty())
         words.push_back(word);
     return words;
 }
@@ -130,13 +119,10 @@ Int parseNumber(const std::string& text, int line, std::string_view what)
 }
 
 // The word without the double quotes that group its blanks: a file name.
-std::string unquoted(std::string_view word)
+std::string unquoted(std::string word)
 {
-    std::string text;
-    for (const char c : word)
-        if (c != '"')
-            text += c;
-    return text;
+    std::erase(word, '"');
+    return word;
 }
 
 std::string quoted(const std::string& text) { return '"' + text + '"'; }
@@ -146,22 +132,21 @@ std::string colorText(scene::Color color)
 {
     if (color.isBtnFace())
         return "clBtnFace";
-    static constexpr char digits[] = "0123456789abcdef";
     std::string text = "#";
-    for (const int channel : {color.red(), color.green(), color.blue()}) {
-        text += digits[channel >> 4];
-        text += digits[channel & 15];
-    }
+    for (const int channel : {color.red(), color.green(), color.blue()})
+        text += {hexDigits[channel >> 4], hexDigits[channel & 15]};
     return text;
 }
 
-// The private fields of the form, by name.
-struct FieldRow {
+// A whole-number property by its name, and what reads it.
+template <class Object>
+struct IntPropertyRow {
     std::string_view name;
-    int (game::TForm1::*read)() const;
+    int (Object::*read)() const;
 };
 
-constexpr FieldRow fields[] = {
+// The private fields of the form.
+constexpr IntPropertyRow<game::TForm1> fields[] = {
     {"weapon", &game::TForm1::Weapon},           {"power", &game::TForm1::Power},
     {"flightSteps", &game::TForm1::FlightSteps}, {"drift", &game::TForm1::Drift},
     {"killCount", &game::TForm1::KillCount},     {"suslikCount", &game::TForm1::SuslikCount},
@@ -170,32 +155,22 @@ constexpr FieldRow fields[] = {
 
 // The whole-number properties that the form and every control have.
 template <class Object>
-struct IntPropertyRow {
-    std::string_view name;
-    int (Object::*read)() const;
+constexpr IntPropertyRow<Object> geometry[] = {
+    {"Left", &Object::Left},
+    {"Top", &Object::Top},
+    {"Width", &Object::Width},
+    {"Height", &Object::Height},
 };
 
-constexpr IntPropertyRow<scene::Form> formProperties[] = {
-    {"Left", &scene::Form::Left},
-    {"Top", &scene::Form::Top},
-    {"Width", &scene::Form::Width},
-    {"Height", &scene::Form::Height},
-};
-
-constexpr IntPropertyRow<scene::Control> controlProperties[] = {
-    {"Left", &scene::Control::Left},
-    {"Top", &scene::Control::Top},
-    {"Width", &scene::Control::Width},
-    {"Height", &scene::Control::Height},
-};
-
+// The property of `object` named `property`, as text; nothing if `rows`
+// has no such name.
 template <class Object>
-std::optional<int> readInt(std::span<const IntPropertyRow<Object>> rows, const Object& object,
-                           std::string_view property)
+std::optional<std::string> readInt(std::span<const IntPropertyRow<Object>> rows, const Object& object,
+                                   std::string_view property)
 {
     for (const IntPropertyRow<Object>& row : rows)
         if (row.name == property)
-            return (object.*row.read)();
+            return std::to_string((object.*row.read)());
     return std::nullopt;
 }
 
@@ -297,14 +272,19 @@ private:
     // Runs one line through the table of commands.
     void execute(const Line& line);
 
-    void press(const Line& line)
+    // The menu item or timer the first argument names; `kind` words the error.
+    template <class Object>
+    Object& named(const Line& line, Object* (scene::Form::*find)(std::string_view) const,
+                  std::string_view kind) const
     {
-        const std::string& name = line.arguments()[0];
-        scene::MenuItem* item = game_.form.findMenuItem(name);
-        if (!item)
-            throw ScriptError(line.number, "unknown menu item " + quoteWord(name));
-        item->Click();
+        Object* object = (game_.form.*find)(line.arguments()[0]);
+        if (!object)
+            throw ScriptError(line.number,
+                              "unknown " + std::string(kind) + " " + quoteWord(line.arguments()[0]));
+        return *object;
     }
+
+    void press(const Line& line) { named(line, &scene::Form::findMenuItem, "menu item").Click(); }
 
     void key(const Line& line)
     {
@@ -331,10 +311,7 @@ private:
 
     void tick(const Line& line)
     {
-        const std::string& name = line.arguments()[0];
-        scene::Timer* timer = game_.form.findTimer(name);
-        if (!timer)
-            throw ScriptError(line.number, "unknown timer " + quoteWord(name));
+        scene::Timer& timer = named(line, &scene::Form::findTimer, "timer");
         const long long times = line.arguments().size() > 1
                                     ? parseNumber<long long>(line.arguments()[1], line.number, "number")
                                     : 1;
@@ -345,28 +322,25 @@ private:
             throw overBudget(line);
         guardTicks(line, [&] {
             for (long long i = 0; i < times && !game_.terminated; ++i) {
-                if (game_.clock.runUntilTickOf(*timer))
+                if (game_.clock.runUntilTickOf(timer))
                     continue;
                 if (game_.clock.tickLimitReached())
                     return;
-                if (timer->isRunning())
-                    throw ScriptError(line.number, "the next tick of " + name +
+                if (timer.isRunning())
+                    throw ScriptError(line.number, "the next tick of " + timer.Name() +
                                                        " would fall past the clock's last moment, " +
                                                        std::to_string(scene::VirtualClock::maxMs) + " ms");
-                throw ScriptError(line.number, name + " is disabled");
+                throw ScriptError(line.number, timer.Name() + " is disabled");
             }
         });
     }
 
     void fire(const Line& line)
     {
-        const std::string& name = line.arguments()[0];
-        scene::Timer* timer = game_.form.findTimer(name);
-        if (!timer)
-            throw ScriptError(line.number, "unknown timer " + quoteWord(name));
-        if (!timer->isRunning())
-            throw ScriptError(line.number, name + " is disabled");
-        timer->fire();
+        scene::Timer& timer = named(line, &scene::Form::findTimer, "timer");
+        if (!timer.isRunning())
+            throw ScriptError(line.number, timer.Name() + " is disabled");
+        timer.fire();
     }
 
     void random(const Line& line)
@@ -445,9 +419,8 @@ private:
 
     std::string evaluate(const std::string& expr, int line)
     {
-        for (const FieldRow& field : fields)
-            if (field.name == expr)
-                return std::to_string((game_.form.*field.read)());
+        if (const auto value = readInt<game::TForm1>(fields, game_.form, expr))
+            return *value;
         if (expr == "now")
             return std::to_string(game_.clock.nowMs());
         const std::size_t dot = expr.rfind('.');
@@ -505,8 +478,8 @@ private:
     std::string formProperty(const std::string& property, int line) const
     {
         const game::TForm1& form = game_.form;
-        if (const std::optional<int> value = readInt<scene::Form>(formProperties, form, property))
-            return std::to_string(*value);
+        if (const auto value = readInt<scene::Form>(geometry<scene::Form>, form, property))
+            return *value;
         if (property == "Color")
             return colorText(form.Color());
         if (property == "Caption")
@@ -516,8 +489,8 @@ private:
 
     static std::string controlProperty(const scene::Control& control, const std::string& property, int line)
     {
-        if (const std::optional<int> value = readInt<scene::Control>(controlProperties, control, property))
-            return std::to_string(*value);
+        if (const auto value = readInt<scene::Control>(geometry<scene::Control>, control, property))
+            return *value;
         if (property == "Visible")
             return boolText(control.Visible());
         if (const auto* image = dynamic_cast<const scene::Image*>(&control); image && property == "Picture")
@@ -588,7 +561,7 @@ std::string Interpreter::stateExpectations()
     };
 
     lines += "expect";
-    for (const FieldRow& field : fields)
+    for (const IntPropertyRow<game::TForm1>& field : fields)
         lines += ' ' + std::string(field.name) + '=' + std::to_string((form.*field.read)());
     lines += '\n';
     expectLine("Form1", {"Left", "Top", "Width", "Height", "Color", "Caption"});

@@ -39,21 +39,16 @@ struct Event {
     std::int64_t value; // milliseconds, or a number of ticks
 };
 
-class Game {
-public:
-    explicit Game(std::uint64_t seed) : seed_(seed), game_(seed) {}
-
-    std::uint64_t seed() const { return seed_; }
-    game::TForm1& form() { return game_.form; }
-    scene::VirtualClock& clock() { return game_.clock; }
-    bool terminated() const { return game_.terminated; }
-    std::vector<Event>& events() { return events_; }
+// A game of the walk: the seed it started from, its events, and what the
+// checks remember of it from one event to the next.
+struct Game : game::HeadlessGame {
+    explicit Game(std::uint64_t seed) : HeadlessGame(seed), seed(seed) {}
 
     std::string script() const
     {
         std::ostringstream text;
-        text << "seed " << seed_ << '\n';
-        for (const Event& event : events_) {
+        text << "seed " << seed << '\n';
+        for (const Event& event : events) {
             switch (event.kind) {
             case Kind::Press: text << "press " << menuItems[event.index] << '\n'; break;
             case Kind::Key: text << "key " << keys[event.index] << '\n'; break;
@@ -64,10 +59,16 @@ public:
         return text.str();
     }
 
-private:
-    std::uint64_t seed_;
-    game::HeadlessGame game_;
-    std::vector<Event> events_;
+    std::uint64_t seed;
+    std::vector<Event> events;
+    std::int64_t gunnerLeft = form.Image1->Left();
+    int lastKills = 0;
+    int lastInterval = form.Timer2->Interval();
+    int lastFinaleTicks = 0;
+    std::int64_t lastNow = 0;
+    bool over = false;
+    bool inFlight = false;
+    int eventsSinceFinale = 0;
 };
 
 class Walk {
@@ -83,13 +84,13 @@ public:
                 check();
             if (!report_.failure.empty())
                 break;
-            if (game_->terminated() || finaleLongOver())
+            if (game_->terminated || finaleLongOver())
                 newGame();
         }
         if (!report_.failure.empty())
             report_.script = game_->script();
-        report_.kills += std::uint64_t(game_->form().KillCount());
-        report_.ticks += game_->clock().ticksDelivered();
+        report_.kills += std::uint64_t(game_->form.KillCount());
+        report_.ticks += game_->clock.ticksDelivered();
         return report_;
     }
 
@@ -97,26 +98,18 @@ private:
     void newGame()
     {
         if (game_) {
-            report_.kills += std::uint64_t(game_->form().KillCount());
-            report_.ticks += game_->clock().ticksDelivered();
+            report_.kills += std::uint64_t(game_->form.KillCount());
+            report_.ticks += game_->clock.ticksDelivered();
         }
         game_ = std::make_unique<Game>(walk_());
         ++report_.games;
-        gunnerLeft_ = game_->form().Image1->Left();
-        lastKills_ = 0;
-        lastInterval_ = game_->form().Timer2->Interval();
-        lastFinaleTicks_ = 0;
-        lastNow_ = 0;
-        over_ = false;
-        eventsSinceFinale_ = 0;
-        inFlight_ = false;
     }
 
     bool finaleLongOver()
     {
-        if (!over_ || game_->form().Timer3->Enabled())
+        if (!game_->over || game_->form.Timer3->Enabled())
             return false;
-        return ++eventsSinceFinale_ > 500;
+        return ++game_->eventsSinceFinale > 500;
     }
 
     std::uint64_t below(std::uint64_t n)
@@ -130,13 +123,13 @@ private:
         if (command == "exit1" || command == "Alt+X")
             return below(500) != 0;
         if (command == "suslik1" || command == "Alt+S")
-            return game_->form().SuslikCount() >= options_.maxSusliks;
+            return game_->form.SuslikCount() >= options_.maxSusliks;
         return false;
     }
 
     void step()
     {
-        game::TForm1& form = game_->form();
+        game::TForm1& form = game_->form;
         const std::uint64_t roll = below(100);
         if (roll < 35) {
             const auto index = static_cast<std::uint8_t>(below(menuItems.size()));
@@ -158,17 +151,17 @@ private:
                                                       : size < 19 ? below(2000)
                                                                   : below(20000));
             record({Kind::Advance, 0, ms});
-            game_->clock().advance(ms);
+            game_->clock.advance(ms);
         } else if (roll < 97) {
             const auto index = static_cast<std::uint8_t>(below(timers.size()));
             scene::Timer& timer = *form.findTimer(timers[index]);
             if (!timer.isRunning())
                 return;
-            const std::int64_t before = game_->clock().nowMs();
-            if (game_->clock().runUntilTickOf(timer))
+            const std::int64_t before = game_->clock.nowMs();
+            if (game_->clock.runUntilTickOf(timer))
                 record({Kind::Tick, index, 1});
             else // stopped by an earlier tick: as a script, a move of the clock
-                record({Kind::Advance, 0, game_->clock().nowMs() - before});
+                record({Kind::Advance, 0, game_->clock.nowMs() - before});
         } else {
             settle();
         }
@@ -180,22 +173,22 @@ private:
             const std::string_view command =
                 event.kind == Kind::Key ? keys[event.index] : menuItems[event.index];
             if (command == "left1" || command == "K")
-                gunnerLeft_ -= game_->form().left1->Enabled() ? 8 : 0;
+                game_->gunnerLeft -= game_->form.left1->Enabled() ? 8 : 0;
             if (command == "right1" || command == "L")
-                gunnerLeft_ += game_->form().right1->Enabled() ? 8 : 0;
+                game_->gunnerLeft += game_->form.right1->Enabled() ? 8 : 0;
         }
-        game_->events().push_back(event);
+        game_->events.push_back(event);
     }
 
     // With no command in between, a shot in flight ends within its steps.
     void settle()
     {
-        game::TForm1& form = game_->form();
+        game::TForm1& form = game_->form;
         if (!form.Timer1->Enabled())
             return;
         const std::int64_t bound = std::max(form.FlightSteps(), 0) + flightMargin;
         std::int64_t ticks = 0;
-        while (form.Timer1->Enabled() && ticks <= bound && game_->clock().runUntilTickOf(*form.Timer1))
+        while (form.Timer1->Enabled() && ticks <= bound && game_->clock.runUntilTickOf(*form.Timer1))
             ++ticks;
         if (ticks > 0)
             record({Kind::Tick, 0, ticks});
@@ -228,7 +221,7 @@ private:
     // Kills, trophies, susliks and holes, power, and every counter label.
     void checkTallies()
     {
-        game::TForm1& form = game_->form();
+        game::TForm1& form = game_->form;
         const auto kills = std::size_t(form.KillCount());
         expect(form.KillCount() >= 0 && form.Trophies().size() == kills,
                "killCount " + std::to_string(form.KillCount()) + " but " +
@@ -257,42 +250,43 @@ private:
         expect(killsByWeapon == form.KillCount(), "the kill labels add up to " +
                                                       std::to_string(killsByWeapon) + ", not killCount " +
                                                       std::to_string(form.KillCount()));
-        expect(form.KillCount() >= lastKills_, "killCount went down to " + std::to_string(form.KillCount()));
-        lastKills_ = form.KillCount();
+        expect(form.KillCount() >= game_->lastKills,
+               "killCount went down to " + std::to_string(form.KillCount()));
+        game_->lastKills = form.KillCount();
     }
 
     // Timer2 only speeds up, the finale only goes on, time only goes forward.
     void checkTimersAndClock()
     {
-        game::TForm1& form = game_->form();
+        game::TForm1& form = game_->form;
         const int interval = form.Timer2->Interval();
         expect(interval >= 1, "Timer2.Interval " + std::to_string(interval));
-        expect(interval <= lastInterval_, "Timer2.Interval grew to " + std::to_string(interval));
-        lastInterval_ = interval;
+        expect(interval <= game_->lastInterval, "Timer2.Interval grew to " + std::to_string(interval));
+        game_->lastInterval = interval;
 
-        expect(form.FinaleTicks() >= lastFinaleTicks_ && form.FinaleTicks() <= 355,
+        expect(form.FinaleTicks() >= game_->lastFinaleTicks && form.FinaleTicks() <= 355,
                "finaleTicks " + std::to_string(form.FinaleTicks()));
-        lastFinaleTicks_ = form.FinaleTicks();
+        game_->lastFinaleTicks = form.FinaleTicks();
 
-        const std::int64_t now = game_->clock().nowMs();
-        expect(now >= lastNow_, "the clock went back to " + std::to_string(now));
-        lastNow_ = now;
+        const std::int64_t now = game_->clock.nowMs();
+        expect(now >= game_->lastNow, "the clock went back to " + std::to_string(now));
+        game_->lastNow = now;
     }
 
     void checkGunnerAndShot()
     {
-        game::TForm1& form = game_->form();
+        game::TForm1& form = game_->form;
         // The gunner moves 8 pixels a key and never wraps.
-        const std::int64_t expectedLeft = std::clamp<std::int64_t>(gunnerLeft_, INT32_MIN, INT32_MAX);
+        const std::int64_t expectedLeft = std::clamp<std::int64_t>(game_->gunnerLeft, INT32_MIN, INT32_MAX);
         expect(form.Image1->Left() == expectedLeft && form.Image2->Left() == expectedLeft,
                "the gunner stands at " + std::to_string(form.Image1->Left()) + "/" +
                    std::to_string(form.Image2->Left()) + ", not " + std::to_string(expectedLeft));
 
-        if (inFlight_ && !form.Timer1->Enabled())
+        if (game_->inFlight && !form.Timer1->Enabled())
             ++report_.shots;
-        inFlight_ = form.Timer1->Enabled();
-        if (!over_ && form.Timer3->Enabled()) {
-            over_ = true;
+        game_->inFlight = form.Timer1->Enabled();
+        if (!game_->over && form.Timer3->Enabled()) {
+            game_->over = true;
             ++report_.gameOvers;
         }
     }
@@ -301,14 +295,6 @@ private:
     std::mt19937_64 walk_;
     Report report_;
     std::unique_ptr<Game> game_;
-    std::int64_t gunnerLeft_ = 0;
-    int lastKills_ = 0;
-    int lastInterval_ = 0;
-    int lastFinaleTicks_ = 0;
-    std::int64_t lastNow_ = 0;
-    bool over_ = false;
-    bool inFlight_ = false;
-    int eventsSinceFinale_ = 0;
 };
 
 } // namespace
