@@ -161,92 +161,85 @@ int main(int argc, char** argv)
         csv.open(csvPath);
         csv << "figure,size,seconds,floor_seconds,per_item_ns,floor_per_item_ns\n";
     }
-    // One row per size of a figure measured against a floor.
-    const auto ratioRows = [&](const std::string& figure, const std::string& measured,
-                               const std::string& floor, const std::vector<long>& sizes, double goal,
-                               bool perItem, const char* unit) {
-        for (const long size : sizes) {
-            const std::string suffix = size ? sized(size) : std::string();
-            const double* m = recorder.find(measured + suffix);
-            const double* f = recorder.find(floor + (floor.find('/') == std::string::npos ? suffix : ""));
+    // Each figure: a benchmark at every size against its floor from the
+    // same run, one row (and one CSV line) per size.
+    struct Figure {
+        std::string label = {}; // "#" stands for the size
+        std::string run = {};   // the benchmark's name without its size
+        std::string tail = {};  // what follows the size in its name
+        // The floor's benchmark; empty for the run's own full_s counter.
+        std::string floor = {};
+        bool floorBySize = true; // whether the floor has a run per size
+        bool perItem = true;
+        double goal = 3.0;
+        double goalAt100000 = 0; // if different
+        std::string csvName = {};
+    };
+    std::vector<Figure> figures = {
+        {.label = "Timer2 tick per suslik (floor: arithmetic + moved bounding box), # susliks",
+         .run = "Timer2Timer_rules",
+         .floor = "Timer2Timer_floor",
+         .csvName = "Timer2 tick per suslik"},
+    };
+    for (const char* path : {"slingshot", "rocket", "electrogun"})
+        figures.push_back({.label = std::string("flight scan per suslik, ") + path + ", # susliks",
+                           .run = std::string("FlightScan_") + path + "_rules",
+                           .tail = "/manual_time",
+                           .floor = std::string("FlightScan_") + path + "_floor",
+                           .csvName = std::string("flight scan (") + path + ")"});
+    figures.push_back({.label = "bomb's scan (nuclear strike) per suslik, # susliks",
+                       .run = "NuclearStrike_rules",
+                       .tail = "/iterations:5/manual_time",
+                       .floor = "NuclearStrike_floor",
+                       .csvName = "nuclear strike"});
+    figures.push_back({.label = "full repaint, 1 000 susliks + # trophies (floor: memcpy)",
+                       .run = "FullRepaint_trophies",
+                       .floor = "WriteSurface_floor",
+                       .floorBySize = false,
+                       .perItem = false,
+                       .goal = 10.0,
+                       .goalAt100000 = 15.0,
+                       .csvName = "full repaint (per trophy)"});
+    figures.push_back({.label = "frame after a Timer2 tick, # susliks + 10 000 trophies",
+                       .run = "TickFrame_susliks",
+                       .tail = "/manual_time",
+                       .perItem = false,
+                       .goal = 1.1,
+                       .csvName = "frame after a tick"});
+    const std::vector<long> all = {1'000, 10'000, 100'000};
+    for (const Figure& figure : figures) {
+        for (const long size : all) {
+            const std::string name = figure.run + sized(size, figure.tail.c_str());
+            const double* m = recorder.find(name);
+            const double* f = nullptr;
+            if (figure.floor.empty()) {
+                const auto full = recorder.fullSeconds.find(name);
+                f = full == recorder.fullSeconds.end() ? nullptr : &full->second;
+            } else {
+                f = recorder.find(figure.floorBySize ? figure.floor + sized(size, figure.tail.c_str())
+                                                     : figure.floor);
+            }
             if (!m || !f)
                 continue; // filtered out, or failed
-            const double divisor = perItem && size ? double(size) : 1.0;
-            const double ratio = *m / *f;
-            std::string name = figure;
-            if (size)
-                name += ", " + std::to_string(size) + " " + unit;
-            printRow(name, duration(*m / divisor) + (perItem ? "/item" : ""),
-                     duration(*f / divisor) + (perItem ? "/item" : ""), text("%.2fx", ratio),
-                     text("<= %.2gx", goal), ratio <= goal);
-            if (csv.is_open() && size)
-                csv << figure.substr(0, figure.find(" (")) << ',' << size << ',' << *m << ',' << *f << ','
-                    << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
-        }
-    };
-    const std::vector<long> all = {1'000, 10'000, 100'000};
-    ratioRows("Timer2 tick per suslik (floor: arithmetic + moved bounding box)", "Timer2Timer_rules",
-              "Timer2Timer_floor", all, 3.0, true, "susliks");
-    for (const char* path : {"slingshot", "rocket", "electrogun"}) {
-        const std::string base = std::string("FlightScan_") + path;
-        for (const long size : all) {
-            const std::string suffix = sized(size, "/manual_time");
-            const double* m = recorder.find(std::string(base).append("_rules").append(suffix));
-            const double* f = recorder.find(std::string(base).append("_floor").append(suffix));
-            if (!m || !f)
-                continue;
-            printRow(std::string("flight scan per suslik, ") + path + ", " + std::to_string(size) +
-                         " susliks",
-                     duration(*m / double(size)) + "/item", duration(*f / double(size)) + "/item",
-                     text("%.2fx", *m / *f), "<= 3x", *m / *f <= 3.0);
+            std::string label = figure.label;
+            label.replace(label.find('#'), 1, std::to_string(size));
+            const double divisor = figure.perItem ? double(size) : 1.0;
+            const char* unit = figure.perItem ? "/item" : "";
+            const double goal = size == 100'000 && figure.goalAt100000 ? figure.goalAt100000 : figure.goal;
+            printRow(label, duration(*m / divisor) + unit,
+                     duration(*f / divisor) + unit + (figure.floor.empty() ? " (full repaint)" : ""),
+                     text("%.2fx", *m / *f), text("<= %.2gx", goal), *m / *f <= goal);
+            if (figure.run == "NuclearStrike_rules" && size == 10'000)
+                printRow("nuclear strike on 10 000 susliks, handler time", duration(*m), "-", "", "<= 10 ms",
+                         *m <= 10e-3);
             if (csv.is_open())
-                csv << "flight scan (" << path << ")" << ',' << size << ',' << *m << ',' << *f << ','
+                csv << figure.csvName << ',' << size << ',' << *m << ',' << *f << ','
                     << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
         }
-    }
-    for (const long size : all) {
-        const std::string suffix = sized(size, "/iterations:5/manual_time");
-        const double* m = recorder.find("NuclearStrike_rules" + suffix);
-        const double* f = recorder.find("NuclearStrike_floor" + suffix);
-        if (!m || !f)
-            continue;
-        printRow("bomb's scan (nuclear strike) per suslik, " + std::to_string(size) + " susliks",
-                 duration(*m / double(size)) + "/item", duration(*f / double(size)) + "/item",
-                 text("%.2fx", *m / *f), "<= 3x", *m / *f <= 3.0);
-        if (size == 10'000)
-            printRow("nuclear strike on 10 000 susliks, handler time", duration(*m), "-", "", "<= 10 ms",
-                     *m <= 10e-3);
-        if (csv.is_open())
-            csv << "nuclear strike" << ',' << size << ',' << *m << ',' << *f << ',' << *m * 1e9 / double(size)
-                << ',' << *f * 1e9 / double(size) << '\n';
-    }
-    if (const double* reseed = recorder.find("Reseed"))
-        printRow("a reseed of the random source", duration(*reseed), "-", "", "<= 50 ns", *reseed <= 50e-9);
-    for (const long size : all) {
-        const double* m = recorder.find("FullRepaint_trophies" + sized(size));
-        const double* f = recorder.find("WriteSurface_floor");
-        if (!m || !f)
-            continue;
-        const double goal = size >= 100'000 ? 15.0 : 10.0;
-        printRow("full repaint, 1 000 susliks + " + std::to_string(size) + " trophies (floor: memcpy)",
-                 duration(*m), duration(*f), text("%.1fx", *m / *f), text("<= %.0fx", goal), *m / *f <= goal);
-        if (csv.is_open())
-            csv << "full repaint (per trophy)" << ',' << size << ',' << *m << ',' << *f << ','
-                << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
-    }
-    for (const long size : all) {
-        const std::string suffix = sized(size, "/manual_time");
-        const double* m = recorder.find("TickFrame_susliks" + suffix);
-        const auto full = recorder.fullSeconds.find("TickFrame_susliks" + suffix);
-        if (!m || full == recorder.fullSeconds.end())
-            continue;
-        const double* f = &full->second;
-        printRow("frame after a Timer2 tick, " + std::to_string(size) + " susliks + 10 000 trophies",
-                 duration(*m), duration(*f) + " (full repaint)", text("%.2fx", *m / *f), "<= 1.1x",
-                 *m / *f <= 1.1);
-        if (csv.is_open())
-            csv << "frame after a tick" << ',' << size << ',' << *m << ',' << *f << ','
-                << *m * 1e9 / double(size) << ',' << *f * 1e9 / double(size) << '\n';
+        if (figure.run == "NuclearStrike_rules")
+            if (const double* reseed = recorder.find("Reseed"))
+                printRow("a reseed of the random source", duration(*reseed), "-", "", "<= 50 ns",
+                         *reseed <= 50e-9);
     }
     for (const bench::Measure& measure : measures)
         printRow(measure.figure, measure.value, measure.floor, measure.ratio, measure.goal, measure.met);
