@@ -18,25 +18,9 @@ void Control::reportWatchedChange()
     owner_.changed_.push_back(this);
 }
 
-template <class Setter>
-void Control::changeGeometry(Setter set)
-{
-    const Rect before = paintedRect();
-    set();
-    repaint(before);
-}
+void Control::setWidth(int value) { changeGeometry(width_, value); }
 
-void Control::setWidth(int value)
-{
-    if (value != width_)
-        changeGeometry([&] { width_ = value; });
-}
-
-void Control::setHeight(int value)
-{
-    if (value != height_)
-        changeGeometry([&] { height_ = value; });
-}
+void Control::setHeight(int value) { changeGeometry(height_, value); }
 
 void Control::setVisible(bool value)
 {

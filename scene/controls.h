@@ -66,8 +66,8 @@ protected:
 private:
     friend class Form;
 
-    template <class Setter>
-    void changeGeometry(Setter set);
+    // Sets one of left_, top_, width_ and height_.
+    inline void changeGeometry(int& field, int value);
     void reportWatchedChange();
 
     Form& owner_;

@@ -213,22 +213,16 @@ inline void Control::repaint(const Rect& before)
         owner_.invalidate(before, paintedRect());
 }
 
-inline void Control::setLeft(int value)
+inline void Control::changeGeometry(int& field, int value)
 {
-    if (value == left_)
+    if (value == field)
         return;
     const Rect before = paintedRect();
-    left_ = value;
+    field = value;
     repaint(before);
 }
 
-inline void Control::setTop(int value)
-{
-    if (value == top_)
-        return;
-    const Rect before = paintedRect();
-    top_ = value;
-    repaint(before);
-}
+inline void Control::setLeft(int value) { changeGeometry(left_, value); }
+inline void Control::setTop(int value) { changeGeometry(top_, value); }
 
 } // namespace scene
