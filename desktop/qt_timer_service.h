@@ -2,19 +2,23 @@
 
 #include "scene/timer.h"
 
-#include <QTimer>
-
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
 namespace desktop {
 
-// Runs the scene's timers as precise Qt timers on the event loop.
+// Runs the scene's timers on the Qt event loop, on the UI thread. A tick that
+// comes late (the loop was busy) is delivered once and the period goes on in
+// its own phase: never a burst of catch-up ticks. On Linux each timer is a
+// timerfd, whose period the kernel keeps to the nanosecond; elsewhere a
+// precise QTimer.
 class QtTimerService final : public scene::TimerService {
 public:
-    QtTimerService() = default;
+    QtTimerService();
     QtTimerService(const QtTimerService&) = delete;
     QtTimerService& operator=(const QtTimerService&) = delete;
+    ~QtTimerService() override;
 
     void add(scene::Timer& timer) override;
     void start(scene::Timer& timer) override;
@@ -26,8 +30,11 @@ public:
     std::uint64_t ticksDelivered() const { return delivered_; }
 
 private:
-    QTimer& qtTimer(scene::Timer& timer);
-    std::unordered_map<scene::Timer*, std::unique_ptr<QTimer>> timers_;
+    // One timer's periodic ticks on the event loop.
+    class Ticker;
+
+    Ticker& ticker(scene::Timer& timer);
+    std::unordered_map<scene::Timer*, std::unique_ptr<Ticker>> tickers_;
     std::uint64_t delivered_ = 0;
 };
 
