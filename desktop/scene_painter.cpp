@@ -1,6 +1,7 @@
 #include "desktop/scene_painter.h"
 
 #include "desktop/picture_store.h"
+#include "scene/control_index.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -361,360 +362,36 @@ struct Walk {
     std::vector<QRegion> clips;
 };
 
-// One bit for each pixel of a rectangle: set where it is covered.
-class PixelMask {
+// What a control paints on the desktop: nothing when hidden, empty, or a
+// picture the store does not hold; partly for a picture with an alpha
+// channel.
+class StorePaints final : public scene::ControlPaints {
 public:
-    void reset(const QRect& bounds)
+    explicit StorePaints(const PictureStore& pictures) : pictures_(pictures) {}
+
+    scene::Paints paints(const scene::Control& control) const override
     {
-        bounds_ = bounds;
-        words_ = (std::size_t(bounds.width()) + 63) / 64;
-        bits_.assign(words_ * std::size_t(bounds.height()), 0);
-    }
-
-    // Whether some pixel of `rect`, which lies within the bounds, is not.
-    bool anyOpen(const QRect& rect) const
-    {
-        return forEachWord(rect, [](std::uint64_t word, std::uint64_t mask) { return (~word & mask) != 0; });
-    }
-
-    // The smallest rectangle holding every pixel of `rect` that is not.
-    QRect openBox(const QRect& rect) const
-    {
-        int left = rect.right() + 1, right = rect.left() - 1, top = -1, bottom = -1;
-        const int x0 = rect.left() - bounds_.left();
-        const std::uint64_t* row = bits_.data() + std::size_t(rect.top() - bounds_.top()) * words_;
-        for (int y = rect.top(); y <= rect.bottom(); ++y, row += words_) {
-            bool open = false;
-            for (int x = x0 & ~63; x <= rect.right() - bounds_.left(); x += 64) {
-                std::uint64_t free = ~row[x >> 6];
-                if (x < x0)
-                    free &= ~std::uint64_t{0} << (x0 - x);
-                if (rect.right() - bounds_.left() - x < 63)
-                    free &= ~std::uint64_t{0} >> (63 - (rect.right() - bounds_.left() - x));
-                if (!free)
-                    continue;
-                open = true;
-                left = std::min(left, bounds_.left() + x + std::countr_zero(free));
-                right = std::max(right, bounds_.left() + x + 63 - std::countl_zero(free));
-            }
-            if (open) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-            }
-        }
-        return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-    }
-
-    void cover(const QRect& rect)
-    {
-        forEachWord(rect, [](std::uint64_t& word, std::uint64_t mask) {
-            word |= mask;
-            return false;
-        });
-    }
-
-private:
-    // Calls visit(word, mask) for the words of each row of `rect` with the
-    // mask of its pixels, until a call returns true; returns whether one did.
-    template <class Self, class Visit>
-    static bool forEachWord(Self& self, const QRect& rect, Visit visit)
-    {
-        const int x0 = rect.left() - self.bounds_.left(), x1 = rect.right() - self.bounds_.left();
-        const int w0 = x0 >> 6, w1 = x1 >> 6;
-        const std::uint64_t first = ~std::uint64_t{0} << (x0 & 63);
-        const std::uint64_t last = ~std::uint64_t{0} >> (63 - (x1 & 63));
-        auto* row = self.bits_.data() + std::size_t(rect.top() - self.bounds_.top()) * self.words_;
-        for (int y = rect.top(); y <= rect.bottom(); ++y, row += self.words_) {
-            if (w0 == w1) {
-                if (visit(row[w0], first & last))
-                    return true;
-                continue;
-            }
-            if (visit(row[w0], first) || visit(row[w1], last))
-                return true;
-            for (int w = w0 + 1; w < w1; ++w)
-                if (visit(row[w], ~std::uint64_t{0}))
-                    return true;
-        }
-        return false;
-    }
-    template <class Visit>
-    bool forEachWord(const QRect& rect, Visit visit) const
-    {
-        return forEachWord(*this, rect, visit);
-    }
-    template <class Visit>
-    bool forEachWord(const QRect& rect, Visit visit)
-    {
-        return forEachWord(*this, rect, visit);
-    }
-
-    QRect bounds_;
-    std::size_t words_ = 0;
-    std::vector<std::uint64_t> bits_;
-};
-
-// What a control paints: nothing (hidden, empty, or a picture the store
-// does not hold), its whole rectangle opaquely, or its rectangle with
-// some pixels left to what lies beneath.
-enum class Paints { Nothing, Opaque, Partly };
-
-Paints paints(const scene::Control& control, const PictureStore& pictures)
-{
-    if (!control.Visible() || control.paintedRect().isEmpty())
-        return Paints::Nothing;
-    if (control.kind() != scene::ControlKind::Image)
-        return Paints::Opaque;
-    const QPixmap& pixmap = pictures.pixmap(static_cast<const scene::Image&>(control).Picture());
-    if (pixmap.isNull())
-        return Paints::Nothing;
-    return pixmap.hasAlphaChannel() ? Paints::Partly : Paints::Opaque;
-}
-
-} // namespace
-
-// A control that has not changed for a few paints is settled, and watched:
-// the form reports its next change. The index knows which settled controls
-// are buried under later settled ones (every pixel of theirs is covered by
-// those), and a paint never visits them, however many there are. The other
-// controls, the moving ones, are visited at every paint.
-class ScenePainter::ControlIndex {
-public:
-    // Paints after which an unchanged control counts as settled.
-    static constexpr int settleAfter = 3;
-
-    explicit ControlIndex(const scene::Form& form) : form_(form), watch_(form.startWatching()) {}
-
-    const scene::Form& form() const { return form_; }
-
-    // Brings the index up to date with the form, for a paint of `area`.
-    void update(const PictureStore& pictures, const QRect& area);
-
-    // Calls visit(control, paints, painted rectangle, shows) for each
-    // control that may show, from the top of the drawing order down, until
-    // a call returns false; `shows` holds what settled controls above leave
-    // of it, or is null.
-    template <class Visit>
-    void walkDown(const PictureStore& pictures, Visit visit) const
-    {
-        auto moving = moving_.rbegin();
-        auto shown = shown_.rbegin();
-        while (moving != moving_.rend() || shown != shown_.rend()) {
-            bool more;
-            if (shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z)) {
-                const scene::Control& control = *(moving++)->control;
-                more = visit(control, paints(control, pictures), control.paintedRect(),
-                             static_cast<const QRect*>(nullptr));
-            } else {
-                more = visit(*shown->control, shown->paints, shown->rect, &shown->shows);
-                ++shown;
-            }
-            if (!more)
-                return;
-        }
-    }
-
-private:
-    struct Moving {
-        const scene::Control* control;
-        int z; // place in the drawing order
-        // What the control covered at the last paint.
-        scene::Rect rect;
-        bool visible;
-        const scene::PictureInfo* picture;
-        int quiet; // paints since it last changed
-    };
-    struct Settled {
-        const scene::Control* control;
-        int z;
-        scene::Rect rect;
-        // The part of it that settled controls above leave uncovered.
-        QRect shows;
-        Paints paints;
-    };
-
-    static Moving moving(const scene::Control& control)
-    {
-        return {&control,          control.drawIndex(), control.paintedRect(),
-                control.Visible(), pictureOf(control),  0};
-    }
-    static const scene::PictureInfo* pictureOf(const scene::Control& control)
-    {
+        if (!control.Visible() || control.paintedRect().isEmpty())
+            return scene::Paints::Nothing;
         if (control.kind() != scene::ControlKind::Image)
-            return nullptr;
-        return static_cast<const scene::Image&>(control).Picture().info();
+            return scene::Paints::Opaque;
+        const QPixmap& pixmap = pictures_.pixmap(static_cast<const scene::Image&>(control).Picture());
+        if (pixmap.isNull())
+            return scene::Paints::Nothing;
+        return pixmap.hasAlphaChannel() ? scene::Paints::Partly : scene::Paints::Opaque;
     }
 
-    // Tiles of the grid that a rectangle touches.
-    Tiles::Span touched(const scene::Rect& rect) const;
-    bool anyBuried(const Tiles::Span& s) const;
-
-    // Puts in shown_ those of `candidates` (from the top down) that show
-    // some pixel past the settled ones above them.
-    void sortOut(const std::vector<Settled>& candidates, const PictureStore& pictures);
-
-    const scene::Form& form_;
-    std::uint64_t watch_;
-    std::vector<Moving> moving_;        // in drawing order
-    std::vector<Settled> shown_;        // settled and not buried, in drawing order
-    std::vector<std::uint8_t> settled_; // by place in the drawing order
-    std::size_t known_ = 0;             // controls of the drawing order seen so far
-    // Tiles over the areas painted so far.
-    QRect grid_;
-    int columns_ = 0, rows_ = 0;
-    PixelMask covered_;                // by settled controls, while sorting them out
-    std::vector<std::uint8_t> buried_; // by tile: whether a settled control lies buried there
+private:
+    const PictureStore& pictures_;
 };
 
-Tiles::Span ScenePainter::ControlIndex::touched(const scene::Rect& rect) const
-{
-    const std::int64_t l = std::max<std::int64_t>(rect.left, grid_.left());
-    const std::int64_t r = std::min<std::int64_t>(rect.right(), grid_.right() + 1);
-    const std::int64_t t = std::max<std::int64_t>(rect.top, grid_.top());
-    const std::int64_t b = std::min<std::int64_t>(rect.bottom(), grid_.bottom() + 1);
-    if (rect.isEmpty() || l >= r || t >= b)
-        return {};
-    return {int((l - grid_.left()) >> Tiles::shift), int((r - 1 - grid_.left()) >> Tiles::shift),
-            int((t - grid_.top()) >> Tiles::shift), int((b - 1 - grid_.top()) >> Tiles::shift)};
-}
-
-bool ScenePainter::ControlIndex::anyBuried(const Tiles::Span& s) const
-{
-    for (int row = s.row0; row <= s.row1; ++row)
-        for (int column = s.column0; column <= s.column1; ++column)
-            if (buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)])
-                return true;
-    return false;
-}
-
-void ScenePainter::ControlIndex::update(const PictureStore& pictures, const QRect& area)
-{
-    const std::vector<scene::Control*>& order = form_.drawOrder();
-    bool rebuild = false;
-    if (form_.watchNumber() != watch_) {
-        // Another painter watched the form meanwhile: start again.
-        watch_ = form_.startWatching();
-        moving_.clear();
-        shown_.clear();
-        settled_.clear();
-        known_ = 0;
-    }
-    settled_.resize(order.size(), 0);
-
-    // Paints may reach further than before: tiles for all of it.
-    const QRect aligned(
-        QPoint(area.left() >> Tiles::shift << Tiles::shift, area.top() >> Tiles::shift << Tiles::shift),
-        area.bottomRight());
-    if (!grid_.contains(aligned)) {
-        grid_ = grid_.isNull() ? aligned : grid_.united(aligned);
-        grid_.setRight(grid_.left() + ((grid_.width() + Tiles::size - 1) >> Tiles::shift << Tiles::shift) -
-                       1);
-        grid_.setBottom(grid_.top() + ((grid_.height() + Tiles::size - 1) >> Tiles::shift << Tiles::shift) -
-                        1);
-        columns_ = grid_.width() >> Tiles::shift;
-        rows_ = grid_.height() >> Tiles::shift;
-        rebuild = true;
-    }
-
-    // Settled controls that changed move again.
-    std::vector<Moving> demoted;
-    for (const scene::Control* control : form_.takeChanged()) {
-        const int z = control->drawIndex();
-        if (!settled_[std::size_t(z)])
-            continue;
-        settled_[std::size_t(z)] = 0;
-        demoted.push_back(moving(*control));
-        const auto at = std::lower_bound(shown_.begin(), shown_.end(), z,
-                                         [](const Settled& settled, int place) { return settled.z < place; });
-        if (at == shown_.end() || at->z != z)
-            continue; // buried: it uncovers nothing
-        // What it covered shows again; if a settled control is buried
-        // there, only a look at every settled control finds it.
-        rebuild = rebuild || anyBuried(touched(at->rect));
-        shown_.erase(at);
-    }
-
-    // The moving ones: those unchanged for long enough settle.
-    std::vector<Settled> settling;
-    std::erase_if(moving_, [&](Moving& m) {
-        const scene::Control& control = *m.control;
-        const scene::Rect rect = control.paintedRect();
-        if (rect != m.rect || control.Visible() != m.visible || pictureOf(control) != m.picture) {
-            m = moving(control);
-            return false;
-        }
-        if (++m.quiet < settleAfter)
-            return false;
-        settled_[std::size_t(m.z)] = 1;
-        form_.watch(control);
-        settling.push_back({&control, m.z, rect, {}, Paints::Nothing});
-        return true;
-    });
-    if (!demoted.empty()) {
-        std::sort(demoted.begin(), demoted.end(), [](const Moving& a, const Moving& b) { return a.z < b.z; });
-        std::vector<Moving> merged;
-        merged.reserve(moving_.size() + demoted.size());
-        std::merge(moving_.begin(), moving_.end(), demoted.begin(), demoted.end(), std::back_inserter(merged),
-                   [](const Moving& a, const Moving& b) { return a.z < b.z; });
-        moving_ = std::move(merged);
-    }
-
-    // Controls new to the drawing order start moving.
-    for (; known_ < order.size(); ++known_)
-        moving_.push_back(moving(*order[known_]));
-
-    if (rebuild) {
-        std::vector<Settled> all;
-        for (auto at = order.rbegin(); at != order.rend(); ++at)
-            if (settled_[std::size_t((*at)->drawIndex())])
-                all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect(), {}, Paints::Nothing});
-        buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
-        sortOut(all, pictures);
-    } else if (!settling.empty()) {
-        std::vector<Settled> candidates;
-        candidates.reserve(shown_.size() + settling.size());
-        std::merge(shown_.rbegin(), shown_.rend(), settling.rbegin(), settling.rend(),
-                   std::back_inserter(candidates),
-                   [](const Settled& a, const Settled& b) { return a.z > b.z; });
-        sortOut(candidates, pictures);
-    }
-}
-
-void ScenePainter::ControlIndex::sortOut(const std::vector<Settled>& candidates, const PictureStore& pictures)
-{
-    shown_.clear();
-    covered_.reset(grid_);
-    for (const Settled& candidate : candidates) {
-        const Paints what = paints(*candidate.control, pictures);
-        const QRect rect = toQRect(candidate.rect).intersected(grid_);
-        if (what == Paints::Nothing || rect.isEmpty())
-            continue;
-        if (!covered_.anyOpen(rect)) {
-            const Tiles::Span s = touched(candidate.rect);
-            for (int row = s.row0; row <= s.row1; ++row)
-                for (int column = s.column0; column <= s.column1; ++column)
-                    buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)] = 1;
-            continue;
-        }
-        shown_.push_back(candidate);
-        shown_.back().shows = covered_.openBox(rect);
-        shown_.back().paints = what;
-        if (what == Paints::Opaque)
-            covered_.cover(rect);
-    }
-    std::reverse(shown_.begin(), shown_.end());
-}
-
-namespace {
-
-Walk walkDown(const ScenePainter::ControlIndex& index, const PictureStore& pictures, const QRegion& area)
+Walk walkDown(const scene::ControlIndex& index, const StorePaints& paints, const QRegion& area)
 {
     Walk walk(area);
     Tiles& tiles = walk.tiles;
-    index.walkDown(pictures, [&](const scene::Control& control, Paints what, const scene::Rect& rect,
-                                 const QRect* shows) {
-        if (what == Paints::Nothing)
+    index.walkDown(paints, [&](const scene::Control& control, scene::Paints what, const scene::Rect& rect,
+                               const scene::Rect* shows) {
+        if (what == scene::Paints::Nothing)
             return true;
         const Tiles::Span span = tiles.touched(rect);
         if (span.isEmpty() || !tiles.anyOpen(span))
@@ -727,10 +404,10 @@ Walk walkDown(const ScenePainter::ControlIndex& index, const PictureStore& pictu
         } else {
             rows = tiles.openRows(span);
             if (shows)
-                rows &= *shows;
+                rows &= toQRect(*shows);
         }
         walk.shown.push_back({&control, clip, rows});
-        if (what == Paints::Opaque)
+        if (what == scene::Paints::Opaque)
             tiles.closeUnder(rect);
         return !tiles.allClosed();
     });
@@ -879,10 +556,11 @@ void ScenePainter::paint(QPainter& painter, const scene::Form& form, const Pictu
     if (area.isEmpty())
         return;
     if (!index_ || &index_->form() != &form)
-        index_ = std::make_unique<ControlIndex>(form);
-    index_->update(pictures, area.boundingRect());
-    const Walk walk = walkDown(*index_, pictures, area);
+        index_ = std::make_unique<scene::ControlIndex>(form);
+    const StorePaints paints(pictures);
     const QRect bounds = area.boundingRect();
+    index_->update(paints, {bounds.x(), bounds.y(), bounds.width(), bounds.height()});
+    const Walk walk = walkDown(*index_, paints, area);
     const QPaintDevice* device = painter.device();
     if (!device || device->devicePixelRatioF() != 1.0 || !painter.worldTransform().isIdentity() ||
         bounds.left() < 0 || bounds.top() < 0) {

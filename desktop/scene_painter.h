@@ -20,6 +20,10 @@
 class QPainter;
 class QPixmap;
 
+namespace scene {
+class ControlIndex;
+}
+
 namespace desktop {
 
 class PictureStore;
@@ -85,9 +89,6 @@ public:
 
     void paint(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area);
 
-    // What the painter keeps of the controls from paint to paint.
-    class ControlIndex;
-
 private:
     struct LabelImage {
         std::string caption;
@@ -97,7 +98,8 @@ private:
     const QImage& pictureImage(const scene::Bitmap& picture, const QPixmap& pixmap);
     const QImage& labelImage(const scene::Label& label, QRgb colour);
 
-    std::unique_ptr<ControlIndex> index_;
+    // What the painter keeps of the controls from paint to paint.
+    std::unique_ptr<scene::ControlIndex> index_;
     QImage frame_;
     std::vector<std::pair<const scene::PictureInfo*, QImage>> pictures_;
     std::unordered_map<const scene::Label*, LabelImage> labels_;

@@ -53,6 +53,17 @@ struct Rect {
         return {static_cast<int>(l), static_cast<int>(t), saturate(r - l), saturate(b - t)};
     }
 
+    // The part that both share; empty if none.
+    constexpr Rect intersected(const Rect& other) const
+    {
+        if (!intersects(other))
+            return {};
+        const int l = std::max(left, other.left);
+        const int t = std::max(top, other.top);
+        return {l, t, static_cast<int>(std::min(right(), other.right()) - l),
+                static_cast<int>(std::min(bottom(), other.bottom()) - t)};
+    }
+
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

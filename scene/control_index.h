@@ -1,0 +1,153 @@
+#pragma once
+
+#include "scene/form.h"
+#include "scene/geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace scene {
+
+// What a control paints, as the painter that draws it sees it: nothing
+// (hidden, empty, or a picture it cannot draw), its whole painted rectangle
+// opaquely, or that rectangle with some pixels left to what lies beneath.
+enum class Paints { Nothing, Opaque, Partly };
+
+// The painter's answer to what a control paints; only it knows its
+// pictures' pixels.
+class ControlPaints {
+public:
+    virtual Paints paints(const Control& control) const = 0;
+
+protected:
+    ~ControlPaints() = default;
+};
+
+// One bit for each pixel of a rectangle: set where it is covered.
+class PixelMask {
+public:
+    void reset(const Rect& bounds);
+    // Whether some pixel of `rect`, which lies within the bounds, is not.
+    bool anyOpen(const Rect& rect) const;
+    // The smallest rectangle holding every pixel of `rect` that is not.
+    Rect openBox(const Rect& rect) const;
+    void cover(const Rect& rect);
+
+private:
+    template <class Self, class Visit>
+    static bool forEachWord(Self& self, const Rect& rect, Visit visit);
+
+    Rect bounds_;
+    std::size_t words_ = 0;
+    std::vector<std::uint64_t> bits_;
+};
+
+// What a painter keeps of a form's controls from paint to paint, so that a
+// paint visits only the controls that may show.
+//
+// Settling and burying: a control that has not changed for `settleAfter`
+// paints is settled, and the form watches it (Form::watch), so that its next
+// change of any kind is reported instead of looked for. A settled control is
+// buried when the settled controls above it in the drawing order cover every
+// pixel of it: it cannot show until one of them changes. A paint never visits
+// a buried control, however many there are; it visits the settled controls
+// that are not buried, and every control that is not settled (the moving
+// ones), merged in drawing order. A settled control that changes moves
+// again, and what it covered is looked at afresh.
+//
+// One index serves one form and one painter. A form has one watcher at a
+// time: an index made later for the same form takes the watch, and an index
+// that lost it starts again at its next update.
+class ControlIndex {
+public:
+    // Paints after which an unchanged control counts as settled.
+    static constexpr int settleAfter = 3;
+
+    explicit ControlIndex(const Form& form) : form_(form), watch_(form.startWatching()) {}
+    ControlIndex(const ControlIndex&) = delete;
+    ControlIndex& operator=(const ControlIndex&) = delete;
+
+    const Form& form() const { return form_; }
+
+    // Brings the index up to date with the form, once for each paint of
+    // `area` (which may be made of many rectangles).
+    void update(const ControlPaints& paints, const Rect& area);
+
+    // Calls visit(control, paints, painted rectangle, shows) for each
+    // control that may show, from the top of the drawing order down, until
+    // a call returns false. For a settled control, `shows` is the box of
+    // its pixels that settled controls above leave uncovered (what lies
+    // outside it is covered by controls that the walk visits too); for a
+    // moving one it is null.
+    template <class Visit>
+    void walkDown(const ControlPaints& paints, Visit visit) const
+    {
+        auto moving = moving_.rbegin();
+        auto shown = shown_.rbegin();
+        while (moving != moving_.rend() || shown != shown_.rend()) {
+            bool more;
+            if (shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z)) {
+                const Control& control = *(moving++)->control;
+                more = visit(control, paints.paints(control), control.paintedRect(),
+                             static_cast<const Rect*>(nullptr));
+            } else {
+                more = visit(*shown->control, shown->paints, shown->rect, &shown->shows);
+                ++shown;
+            }
+            if (!more)
+                return;
+        }
+    }
+
+private:
+    struct Moving {
+        const Control* control;
+        int z; // place in the drawing order
+        // What the control covered at the last paint.
+        Rect rect;
+        bool visible;
+        const PictureInfo* picture;
+        int quiet; // paints since it last changed
+    };
+    struct Settled {
+        const Control* control;
+        int z;
+        Rect rect;
+        // The part of it that settled controls above leave uncovered.
+        Rect shows;
+        Paints paints;
+    };
+    // Tiles from column0 to column1 and row0 to row1, bounds included;
+    // empty when a first index exceeds its last.
+    struct Tiles {
+        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
+    };
+    static constexpr int tileShift = 3; // 8-pixel tiles
+    static constexpr int tileSize = 1 << tileShift;
+
+    static Moving moving(const Control& control);
+    static const PictureInfo* pictureOf(const Control& control);
+
+    // Tiles of the grid that a rectangle touches.
+    Tiles touched(const Rect& rect) const;
+    bool anyBuried(const Tiles& tiles) const;
+
+    // Puts in shown_ those of `candidates` (from the top down) that show
+    // some pixel past the settled ones above them.
+    void sortOut(const std::vector<Settled>& candidates, const ControlPaints& paints);
+
+    const Form& form_;
+    std::uint64_t watch_;
+    std::vector<Moving> moving_;        // in drawing order
+    std::vector<Settled> shown_;        // settled and not buried, in drawing order
+    std::vector<std::uint8_t> settled_; // by place in the drawing order
+    std::size_t known_ = 0;             // controls of the drawing order seen so far
+    // Tiles over the areas painted so far.
+    Rect grid_;
+    int columns_ = 0, rows_ = 0;
+    PixelMask covered_;                // by settled controls, while sorting them out
+    std::vector<std::uint8_t> buried_; // by tile: whether a settled control lies buried there
+};
+
+} // namespace scene
