@@ -155,6 +155,12 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         // What it covered shows again; if a settled control is buried
         // there, only a look at every settled control finds it.
         rebuild = rebuild || anyBuried(touched(at->rect));
+        if (at->paints == Paints::Opaque) {
+            const Rect uncovered = at->rect.intersected(grid_);
+            for (auto below = shown_.begin(); below != at; ++below)
+                if (below->rect.intersects(uncovered))
+                    below->shows = below->shows.united(below->rect.intersected(uncovered));
+        }
         shown_.erase(at);
     }
 

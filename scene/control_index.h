@@ -76,10 +76,10 @@ public:
 
     // Calls visit(control, paints, painted rectangle, shows) for each
     // control that may show, from the top of the drawing order down, until
-    // a call returns false. For a settled control, `shows` is the box of
-    // its pixels that settled controls above leave uncovered (what lies
-    // outside it is covered by controls that the walk visits too); for a
-    // moving one it is null.
+    // a call returns false. For a settled control, `shows` is a box that
+    // holds every pixel of it that settled controls above leave uncovered
+    // (what lies outside it is covered by controls that the walk visits
+    // too); for a moving one it is null.
     template <class Visit>
     void walkDown(const ControlPaints& paints, Visit visit) const
     {
@@ -114,7 +114,9 @@ private:
         const Control* control;
         int z;
         Rect rect;
-        // The part of it that settled controls above leave uncovered.
+        // A box holding the pixels of it that settled controls above leave
+        // uncovered: the smallest one when sorted out, grown by what a
+        // control above uncovered when it changed since.
         Rect shows;
         Paints paints;
     };

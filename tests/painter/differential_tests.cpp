@@ -16,9 +16,11 @@
 #include <QPainter>
 
 #include "tests/headless_main.h"
+#include "tests/test_names.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -290,6 +292,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, RandomScene, testing::ValuesIn(painterCases),
                          [](const testing::TestParamInfo<PainterCase>& info) {
                              return "seed_" + std::to_string(info.param.seed) + "_scale_" +
                                     std::to_string(int(info.param.dpr));
+                         });
+
+// A settled control over a strip of another settled one, changed: what it
+// uncovers of the one beneath must be drawn again, with nothing of it left.
+struct UncoverCase {
+    const char* behaviour;
+    scene::Rect cover; // over the picture at {40, 40, 64, 64}
+    std::function<void(scene::Shape&)> change;
+};
+
+class SettledCover : public testing::TestWithParam<UncoverCase> {};
+
+TEST_P(SettledCover, LeavesNothingOfItselfOnWhatItUncovers)
+{
+    scene::VirtualClock clock;
+    scene::ClockRandom random{[&] { return clock.nowMs(); }};
+    scene::Platform platform{clock, random, desktop::CaptionWidth(), [] {}};
+    scene::Form form{platform};
+    const desktop::PictureStore pictures(game::pictureSet);
+    scene::Image& picture = form.createImage({}, {40, 40, 64, 64});
+    picture.setPicture(scene::Bitmap{game::pictureSet[0]});
+    form.setParent(picture);
+    scene::Shape& cover = form.createShape({}, GetParam().cover);
+    cover.setPen(scene::Color::rgb(200, 30, 40));
+    form.setParent(cover);
+    // Something that moves at every frame, as a suslik does, so that the
+    // window paints and the still controls settle.
+    scene::Shape& ticker = form.createShape({}, {200, 200, 10, 10});
+    form.setParent(ticker);
+    form.clearDirty();
+    Window window(form, pictures, {320, 240}, 1);
+    for (int frame = 0; frame < 8; ++frame) {
+        ticker.setLeft(ticker.Left() + 1);
+        window.flush();
+    }
+    GetParam().change(cover);
+    window.flush();
+    window.expectSameAsReference("after the change");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettledCover,
+                         testing::Values(UncoverCase{"moved away from the top half",
+                                                     {40, 40, 64, 32},
+                                                     [](scene::Shape& cover) { cover.setLeft(150); }},
+                                         UncoverCase{"hidden over the left half",
+                                                     {40, 40, 32, 64},
+                                                     [](scene::Shape& cover) { cover.setVisible(false); }},
+                                         UncoverCase{"narrowed over the bottom half",
+                                                     {40, 72, 64, 32},
+                                                     [](scene::Shape& cover) { cover.setWidth(10); }}),
+                         [](const testing::TestParamInfo<UncoverCase>& info) {
+                             return testName(info.param.behaviour);
                          });
 
 // A real game: susliks climbing and walking, stones and a rocket killing
