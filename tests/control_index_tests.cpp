@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,11 +114,14 @@ struct BuryCase {
     Visits settled;           // the walk once every unchanged control has settled
 };
 
+void PrintTo(const BuryCase& c, std::ostream* os) { *os << c.behaviour; }
+
 class Burying : public IndexedForm, public testing::WithParamInterface<BuryCase> {};
 
 TEST_P(Burying, ASettledControlIsVisitedOnlyWhileSomePixelOfItShows)
 {
-    image("bottom", {0, 0, 32, 32});
+    // Across the 64th column, where two words of the index's pixel mask meet.
+    image("bottom", {48, 8, 32, 32});
     std::vector<scene::Image*> moving;
     char name = 'a';
     for (const Above& above : GetParam().above) {
@@ -130,40 +134,48 @@ TEST_P(Burying, ASettledControlIsVisitedOnlyWhileSomePixelOfItShows)
     Visits walk;
     for (int i = 0; i <= scene::ControlIndex::settleAfter; ++i) {
         for (scene::Image* control : moving)
-            control->setLeft(control->Left() == 0 ? 1 : 0);
+            control->setLeft(control->Left() + (i % 2 == 0 ? 1 : -1));
         walk = paint(index);
     }
     EXPECT_EQ(walk, GetParam().settled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Burying,
-                         testing::Values(BuryCase{"one control over all of it buries it",
-                                                  {{{0, 0, 32, 32}}},
-                                                  {"a (shows 0,0 32x32)"}},
-                                         BuryCase{"two controls that cover it together bury it",
-                                                  {{{0, 0, 32, 16}}, {{0, 16, 32, 16}}},
-                                                  {"b (shows 0,16 32x16)", "a (shows 0,0 32x16)"}},
-                                         BuryCase{"a control partly off the area buries it",
-                                                  {{{-8, -8, 48, 48}, &wall}},
-                                                  {"a (shows 0,0 40x40)"}},
-                                         BuryCase{"a row left uncovered is what it shows through",
-                                                  {{{0, 0, 32, 31}}},
-                                                  {"a (shows 0,0 32x31)", "bottom (shows 0,31 32x1)"}},
-                                         BuryCase{"a corner left uncovered keeps its whole box",
-                                                  {{{1, 1, 32, 32}}},
-                                                  {"a (shows 1,1 32x32)", "bottom (shows 0,0 32x32)"}},
-                                         BuryCase{"a control that lets pixels through buries nothing",
-                                                  {{{0, 0, 32, 32}, &glass}},
-                                                  {"a (shows 0,0 32x32)", "bottom (shows 0,0 32x32)"}},
-                                         BuryCase{"a hidden control buries nothing and is not visited",
-                                                  {{{0, 0, 32, 32}, &stone, false}},
-                                                  {"bottom (shows 0,0 32x32)"}},
-                                         BuryCase{"a control that keeps moving buries nothing",
-                                                  {{{0, 0, 32, 32}, &stone, true, true}},
-                                                  {"a", "bottom (shows 0,0 32x32)"}}),
-                         [](const testing::TestParamInfo<BuryCase>& info) {
-                             return testName(info.param.behaviour);
-                         });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Burying,
+    testing::Values(
+        BuryCase{"one control over all of it buries it",
+                 {{{48, 8, 32, 32}}},
+                 {"a (shows 48,8 32x32)"}},
+        BuryCase{"two controls that cover it together bury it",
+                 {{{48, 8, 32, 16}}, {{48, 24, 32, 16}}},
+                 {"b (shows 48,24 32x16)", "a (shows 48,8 32x16)"}},
+        BuryCase{"a control partly off the area buries it",
+                 {{{40, -8, 48, 48}, &wall}},
+                 {"a (shows 40,0 48x40)"}},
+        BuryCase{"a row left uncovered is what it shows through",
+                 {{{48, 8, 32, 31}}},
+                 {"a (shows 48,8 32x31)", "bottom (shows 48,39 32x1)"}},
+        BuryCase{"a column left uncovered is what it shows through",
+                 {{{48, 8, 31, 32}}},
+                 {"a (shows 48,8 31x32)", "bottom (shows 79,8 1x32)"}},
+        BuryCase{"a column left uncovered where the mask's words meet is what it shows through",
+                 {{{48, 8, 16, 32}}, {{65, 8, 15, 32}}},
+                 {"b (shows 65,8 15x32)", "a (shows 48,8 16x32)", "bottom (shows 64,8 1x32)"}},
+        BuryCase{"a corner left uncovered keeps its whole box",
+                 {{{49, 9, 32, 32}}},
+                 {"a (shows 49,9 32x32)", "bottom (shows 48,8 32x32)"}},
+        BuryCase{"a control that lets pixels through buries nothing",
+                 {{{48, 8, 32, 32}, &glass}},
+                 {"a (shows 48,8 32x32)", "bottom (shows 48,8 32x32)"}},
+        BuryCase{"a hidden control buries nothing and is not visited",
+                 {{{48, 8, 32, 32}, &stone, false}},
+                 {"bottom (shows 48,8 32x32)"}},
+        BuryCase{"a control that keeps moving buries nothing",
+                 {{{48, 8, 32, 32}, &stone, true, true}},
+                 {"a", "bottom (shows 48,8 32x32)"}}),
+    [](const testing::TestParamInfo<BuryCase>& info) { return testName(info.param.behaviour); });
+// clang-format on
 
 // ---- A settled control that changes --------------------------------------
 
@@ -174,6 +186,8 @@ struct ChangeCase {
     Visits next;    // the walk of the paint right after the change
     Visits settled; // once settled again
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.behaviour; }
 
 class SettledChange : public IndexedForm, public testing::WithParamInterface<ChangeCase> {};
 
