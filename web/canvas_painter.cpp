@@ -13,7 +13,8 @@ class CoverageGrid {
 public:
     CoverageGrid(const scene::Rect& area, int cell)
         : area_(area), cell_(cell), columns_((area.width + cell - 1) / cell),
-          rows_((area.height + cell - 1) / cell), covered_(std::size_t(columns_) * std::size_t(rows_), false)
+          rows_((area.height + cell - 1) / cell), open_(std::size_t(columns_) * std::size_t(rows_)),
+          covered_(open_, false)
     {
     }
 
@@ -35,9 +36,17 @@ public:
         const Span xs = inside(rect.left - area_.left, rect.width, area_.width);
         const Span ys = inside(rect.top - area_.top, rect.height, area_.height);
         for (int y = ys.first; y <= ys.last; ++y)
-            for (int x = xs.first; x <= xs.last; ++x)
-                covered_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)] = true;
+            for (int x = xs.first; x <= xs.last; ++x) {
+                const std::size_t square = std::size_t(y) * std::size_t(columns_) + std::size_t(x);
+                if (!covered_[square]) {
+                    covered_[square] = true;
+                    --open_;
+                }
+            }
     }
+
+    // Whether every square is covered.
+    bool full() const { return open_ == 0; }
 
 private:
     struct Span {
@@ -67,19 +76,9 @@ private:
     int cell_;
     int columns_;
     int rows_;
+    std::size_t open_; // squares not covered yet
     std::vector<bool> covered_;
 };
-
-// The part that two rectangles share; empty if none.
-scene::Rect intersection(const scene::Rect& a, const scene::Rect& b)
-{
-    if (!a.intersects(b))
-        return {};
-    const int left = std::max(a.left, b.left);
-    const int top = std::max(a.top, b.top);
-    return {left, top, static_cast<int>(std::min(a.right(), b.right()) - left),
-            static_cast<int>(std::min(a.bottom(), b.bottom()) - top)};
-}
 
 int colorValue(scene::Color color)
 {
@@ -90,32 +89,51 @@ int colorValue(scene::Color color)
 
 } // namespace
 
-std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, const scene::Rect& area, int cell)
+scene::Paints PagePaints::paints(const scene::Control& control) const
+{
+    if (!control.Visible() || control.paintedRect().isEmpty())
+        return scene::Paints::Nothing;
+    return scene::Paints::Opaque;
+}
+
+std::vector<const scene::Control*> controlsToPaint(const scene::ControlIndex& index, const scene::Rect& area,
+                                                   int cell)
 {
     std::vector<const scene::Control*> shown;
     if (area.isEmpty())
         return shown;
     CoverageGrid grid(area, cell);
     // From the top down: what is drawn later covers what is drawn earlier.
-    const std::vector<scene::Control*>& order = form.drawOrder();
-    for (std::size_t i = order.size(); i-- > 0;) {
-        const scene::Control* control = order[i];
-        if (!control->Visible())
-            continue;
-        const scene::Rect part = intersection(control->paintedRect(), area);
-        if (part.isEmpty() || grid.hides(part))
-            continue;
-        shown.push_back(control);
-        grid.cover(part);
-    }
+    index.walkDown(PagePaints(), [&](const scene::Control& control, scene::Paints what,
+                                     const scene::Rect& rect, const scene::Rect* shows) {
+        if (what == scene::Paints::Nothing)
+            return true;
+        const scene::Rect part = rect.intersected(area);
+        // Of a settled control, only its box that settled ones above leave
+        // uncovered may show.
+        const scene::Rect showing = shows ? shows->intersected(area) : part;
+        if (showing.isEmpty() || grid.hides(showing))
+            return true;
+        shown.push_back(&control);
+        if (what == scene::Paints::Opaque)
+            grid.cover(part);
+        return !grid.full();
+    });
     std::reverse(shown.begin(), shown.end());
     return shown;
 }
 
-void CanvasPainter::paint(const scene::Rect& area) const
+void CanvasPainter::updateIndex()
 {
+    const canvas::Size size = canvas::clientSize();
+    index_.update(PagePaints(), {0, 0, size.width, size.height});
+}
+
+void CanvasPainter::paint(const scene::Rect& area)
+{
+    updateIndex();
     if (!area.isEmpty())
-        paintControls(area, controlsToPaint(form_, area));
+        paintControls(area, controlsToPaint(area));
 }
 
 void CanvasPainter::paintEvery(const scene::Rect& area) const
@@ -159,15 +177,18 @@ void CanvasPainter::paintControls(const scene::Rect& area,
     canvas::endArea();
 }
 
-void CanvasPainter::paintDirty(scene::Form& form) const
+void CanvasPainter::paintDirty(scene::Form& form)
 {
+    updateIndex();
     const scene::DirtyRegion& dirty = form.dirty();
+    const canvas::Size size = canvas::clientSize();
+    const scene::Rect client{0, 0, size.width, size.height};
     if (dirty.coversAll()) {
-        const canvas::Size size = canvas::clientSize();
-        paint({0, 0, size.width, size.height});
+        paintControls(client, controlsToPaint(client));
     } else {
         for (const scene::Rect& rect : dirty.rects())
-            paint(intersection(rect, {0, 0, canvas::clientSize().width, canvas::clientSize().height}));
+            if (const scene::Rect area = rect.intersected(client); !area.isEmpty())
+                paintControls(area, controlsToPaint(area));
     }
     form.clearDirty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/bitmap.h"
+#include "scene/control_index.h"
 #include "scene/form.h"
 
 #include <span>
@@ -8,15 +9,21 @@
 
 namespace web {
 
-// The controls that show in `area`, in drawing order, leaving out those
-// that later controls hide completely there. Every control covers its
-// painted rectangle opaquely (pictures are opaque, labels fill their
-// background, shapes their interior), so a control under later ones that
-// cover all of its part of the area would only be painted over. Coverage is
+// What a control paints on the page: pictures (none has transparent
+// pixels), labels (they fill their background) and shapes (their interior)
+// cover their whole painted rectangle; a hidden or empty one paints nothing.
+class PagePaints final : public scene::ControlPaints {
+public:
+    scene::Paints paints(const scene::Control& control) const override;
+};
+
+// Of the controls that the index walks (the moving ones and the settled ones
+// not buried under others), those that show in `area`, in drawing order,
+// leaving out those that later controls hide completely there. Coverage is
 // kept on a grid of `cell`-pixel squares of the area: a square counts as
 // covered once one control covers all of it, which never hides a pixel that
 // shows and finds nearly everything a field full of trophies hides.
-std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, const scene::Rect& area,
+std::vector<const scene::Control*> controlsToPaint(const scene::ControlIndex& index, const scene::Rect& area,
                                                    int cell = 8);
 
 // Draws the scene into the page's canvas through its 2D context, with the
@@ -24,28 +31,39 @@ std::vector<const scene::Control*> controlsToPaint(const scene::Form& form, cons
 // in drawing order, each clipped to the area being repainted. Pictures are
 // drawn unscaled from their top-left corner, cut off at the control's bounds;
 // shapes as a one-pixel outline around a solid interior; labels as their
-// caption in the form's font on the form's colour.
+// caption in the form's font on the form's colour. It keeps an index of the
+// form's controls from frame to frame, so that a frame visits only those
+// that may show, whatever the number of controls buried under others.
 class CanvasPainter {
 public:
     // `pictures` is the picture set, in the order page.js was given it.
     CanvasPainter(const scene::Form& form, std::span<const scene::PictureInfo> pictures)
-        : form_(form), pictures_(pictures)
+        : form_(form), pictures_(pictures), index_(form)
     {
     }
 
-    // Repaints `area` of the client area.
-    void paint(const scene::Rect& area) const;
+    // Repaints `area` of the client area, as one frame.
+    void paint(const scene::Rect& area);
     // The same, drawing every visible control in the area, none left out:
     // what paint() must come to, pixel for pixel (tests, benchmarks).
     void paintEvery(const scene::Rect& area) const;
-    // Repaints what the form reports as dirty, and clears it.
-    void paintDirty(scene::Form& form) const;
+    // Repaints what the form reports as dirty, as one frame, and clears it.
+    void paintDirty(scene::Form& form);
+    // The controls that a repaint of `area` draws now, in drawing order.
+    std::vector<const scene::Control*> controlsToPaint(const scene::Rect& area) const
+    {
+        return web::controlsToPaint(index_, area);
+    }
 
 private:
+    // Brings the index up to date with the form: once for each frame, for
+    // all of its rectangles.
+    void updateIndex();
     void paintControls(const scene::Rect& area, const std::vector<const scene::Control*>& controls) const;
 
     const scene::Form& form_;
     std::span<const scene::PictureInfo> pictures_;
+    scene::ControlIndex index_;
 };
 
 } // namespace web

@@ -81,14 +81,18 @@ EMSCRIPTEN_KEEPALIVE void bench_full_repaint_every()
 
 // Lists, for the floor, the canvas calls a full repaint makes: what the
 // painter draws (kind 0 picture, 1 shape, 2 label) with `cull`, or every
-// visible control without.
+// visible control without. With `cull`, the scene is first painted until
+// its still controls have settled in the painter's index, as they have
+// after a few frames of the page and in all but the first repaints timed.
 EMSCRIPTEN_KEEPALIVE int bench_record(int cull)
 {
     const web::canvas::Size size = web::canvas::clientSize();
     const scene::Rect area{0, 0, size.width, size.height};
     std::vector<const scene::Control*> controls;
     if (cull) {
-        controls = web::controlsToPaint(painted->game.form, area);
+        for (int frame = 0; frame <= scene::ControlIndex::settleAfter; ++frame)
+            painted->painter.paint(area);
+        controls = painted->painter.controlsToPaint(area);
     } else {
         for (const scene::Control* control : painted->game.form.drawOrder())
             if (control->Visible() && control->paintedRect().intersects(area))

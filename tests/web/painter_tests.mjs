@@ -1,6 +1,9 @@
 // The web painter leaves out only what later controls cover: a full repaint
 // of 1 000 susliks and 10 000 trophies won by real shots, with the hidden
-// controls left out, equals drawing every control, pixel for pixel.
+// controls left out, equals drawing every control, pixel for pixel, at the
+// first frame and at every frame after it, once the unchanged controls have
+// settled in the painter's index and those buried under them are no longer
+// visited.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -8,7 +11,7 @@ import { serve } from '../../web/serve.mjs';
 import { Browser } from './browser.mjs';
 import { site } from './page.mjs';
 
-test('a full repaint that leaves hidden controls out equals one that draws them all', async () => {
+test('every full repaint that leaves hidden controls out equals one that draws them all', async () => {
   const server = await serve(join(site, '..', 'bench'));
   const browser = await Browser.launch();
   try {
@@ -20,19 +23,23 @@ test('a full repaint that leaves hidden controls out equals one that draws them 
       const pixels = () => new Uint32Array(context.getImageData(0, 0, canvas.width, canvas.height).data.buffer);
       Module._bench_full_repaint_every();
       const every = pixels();
-      context.fillStyle = '#123456';
-      context.fillRect(0, 0, canvas.width, canvas.height);
-      Module._bench_full_repaint();
-      const culled = pixels();
-      let differ = -1;
-      for (let i = 0; i < every.length && differ < 0; ++i)
-        if (every[i] !== culled[i]) differ = i;
+      const frames = [];
+      for (let frame = 0; frame < 6; ++frame) {
+        context.fillStyle = '#123456';
+        context.fillRect(0, 0, canvas.width, canvas.height);
+        Module._bench_full_repaint();
+        const culled = pixels();
+        let differ = -1;
+        for (let i = 0; i < every.length && differ < 0; ++i)
+          if (every[i] !== culled[i]) differ = i;
+        frames.push(differ < 0 ? 'same' : 'pixel ' + differ % canvas.width + ', ' + Math.floor(differ / canvas.width) + ' differs');
+      }
       const drawn = Module._bench_record(1), all = Module._bench_record(0);
-      return { differ, width: canvas.width, drawn, all, controls: Module._bench_controls() };
+      return { frames, drawn, all, controls: Module._bench_controls() };
     })()`);
     assert.ok(result.controls > 12000, `${result.controls} controls`);
     assert.ok(result.drawn < result.all / 2, `${result.drawn} of ${result.all} drawn: the hidden ones are left out`);
-    assert.equal(result.differ, -1, `pixel ${result.differ % result.width}, ${Math.floor(result.differ / result.width)} differs`);
+    assert.deepEqual(result.frames, Array(6).fill('same'));
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
