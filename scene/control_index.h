@@ -80,8 +80,10 @@ public:
     // holds every pixel of it that settled controls above leave uncovered
     // (what lies outside it is covered by controls that the walk visits
     // too); for a moving one it is null.
-    template <class Visit>
-    void walkDown(const ControlPaints& paints, Visit visit) const
+    // `paints` is the painter's ControlPaints; given as its own final
+    // class, it is called directly for each moving control.
+    template <class PaintsOf, class Visit>
+    void walkDown(const PaintsOf& paints, Visit visit) const
     {
         auto moving = moving_.rbegin();
         auto shown = shown_.rbegin();
