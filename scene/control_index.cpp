@@ -157,9 +157,10 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         rebuild = rebuild || anyBuried(touched(at->rect));
         if (at->paints == Paints::Opaque) {
             const Rect uncovered = at->rect.intersected(grid_);
-            for (auto below = shown_.begin(); below != at; ++below)
-                if (below->rect.intersects(uncovered))
-                    below->shows = below->shows.united(below->rect.intersected(uncovered));
+            std::for_each(shown_.begin(), at, [&](Settled& below) {
+                if (below.rect.intersects(uncovered))
+                    below.shows = below.shows.united(below.rect.intersected(uncovered));
+            });
         }
         shown_.erase(at);
     }
@@ -195,9 +196,9 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 
     if (rebuild) {
         std::vector<Settled> all;
-        for (auto at = order.rbegin(); at != order.rend(); ++at)
-            if (settled_[std::size_t((*at)->drawIndex())])
-                all.push_back({*at, (*at)->drawIndex(), (*at)->paintedRect(), {}, Paints::Nothing});
+        for (std::size_t z = order.size(); z-- > 0;)
+            if (settled_[z])
+                all.push_back({order[z], int(z), order[z]->paintedRect(), {}, Paints::Nothing});
         buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
         sortOut(all, paints);
     } else if (!settling.empty()) {

@@ -18,10 +18,8 @@ enum class Paints { Nothing, Opaque, Partly };
 // pictures' pixels.
 class ControlPaints {
 public:
+    virtual ~ControlPaints() = default;
     virtual Paints paints(const Control& control) const = 0;
-
-protected:
-    ~ControlPaints() = default;
 };
 
 // One bit for each pixel of a rectangle: set where it is covered.
@@ -104,23 +102,23 @@ public:
 
 private:
     struct Moving {
-        const Control* control;
-        int z; // place in the drawing order
+        const Control* control = nullptr;
+        int z = 0; // place in the drawing order
         // What the control covered at the last paint.
         Rect rect;
-        bool visible;
-        const PictureInfo* picture;
-        int quiet; // paints since it last changed
+        bool visible = false;
+        const PictureInfo* picture = nullptr;
+        int quiet = 0; // paints since it last changed
     };
     struct Settled {
-        const Control* control;
-        int z;
+        const Control* control = nullptr;
+        int z = 0;
         Rect rect;
         // A box holding the pixels of it that settled controls above leave
         // uncovered: the smallest one when sorted out, grown by what a
         // control above uncovered when it changed since.
         Rect shows;
-        Paints paints;
+        Paints paints = Paints::Nothing;
     };
     // Tiles from column0 to column1 and row0 to row1, bounds included;
     // empty when a first index exceeds its last.
