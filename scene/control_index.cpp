@@ -81,18 +81,6 @@ void PixelMask::cover(const Rect& rect)
     });
 }
 
-ControlIndex::Moving ControlIndex::moving(const Control& control)
-{
-    return {&control, control.drawIndex(), control.paintedRect(), control.Visible(), pictureOf(control), 0};
-}
-
-const PictureInfo* ControlIndex::pictureOf(const Control& control)
-{
-    if (control.kind() != ControlKind::Image)
-        return nullptr;
-    return static_cast<const Image&>(control).Picture().info();
-}
-
 ControlIndex::Tiles ControlIndex::touched(const Rect& rect) const
 {
     const std::int64_t l = std::max(rect.left, grid_.left), r = std::min(rect.right(), grid_.right());

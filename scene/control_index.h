@@ -128,8 +128,18 @@ private:
     static constexpr int tileShift = 3; // 8-pixel tiles
     static constexpr int tileSize = 1 << tileShift;
 
-    static Moving moving(const Control& control);
-    static const PictureInfo* pictureOf(const Control& control);
+    // Looked at for every moving control at every paint: inline.
+    static Moving moving(const Control& control)
+    {
+        return {&control,          control.drawIndex(), control.paintedRect(),
+                control.Visible(), pictureOf(control),  0};
+    }
+    static const PictureInfo* pictureOf(const Control& control)
+    {
+        if (control.kind() != ControlKind::Image)
+            return nullptr;
+        return static_cast<const Image&>(control).Picture().info();
+    }
 
     // Tiles of the grid that a rectangle touches.
     Tiles touched(const Rect& rect) const;
