@@ -52,7 +52,10 @@ private:
 // a buried control, however many there are; it visits the settled controls
 // that are not buried, and every control that is not settled (the moving
 // ones), merged in drawing order. A settled control that changes moves
-// again, and what it covered is looked at afresh.
+// again, and what it covered is looked at afresh: if a buried control lies
+// under it (the index marks, by 8-pixel tile, where buried ones lie), every
+// settled control is sorted out again; otherwise those beneath it that show
+// only widen their boxes by what it uncovered.
 //
 // One index serves one form and one painter. A form has one watcher at a
 // time: an index made later for the same form takes the watch, and an index
