@@ -66,8 +66,10 @@ protected:
 private:
     friend class Form;
 
-    // Sets one of left_, top_, width_ and height_.
-    inline void changeGeometry(int& field, int value);
+    // Sets one of left_, top_, width_ and height_. Always inline, as is the
+    // form's test of what is already dirty: the WebAssembly build's compiler
+    // left both as calls, and a Timer2 tick there took a third longer.
+    [[gnu::always_inline]] inline void changeGeometry(int& field, int value);
     void reportWatchedChange();
 
     Form& owner_;

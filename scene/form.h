@@ -146,7 +146,7 @@ public:
     // The same as invalidate(before.united(after)), for a control that
     // moved or changed from `before` to `after`; quicker while both lie
     // inside what is already dirty.
-    void invalidate(const Rect& before, const Rect& after)
+    [[gnu::always_inline]] void invalidate(const Rect& before, const Rect& after)
     {
         if (!dirty_.covers(before) || !dirty_.covers(after))
             invalidate(before.united(after));
