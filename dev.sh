@@ -91,9 +91,14 @@ test_windows() {
     mkdir -p "$WINEPREFIX"
     /usr/lib/wine/wineserver -p || true # (2: one runs already)
     trap '/usr/lib/wine/wineserver -k || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    # Wine's services start with the first program of a session and hold
+    # on to its output: started here, not by a test program, whose listing
+    # would otherwise wait for them until its time runs out.
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "dev.sh: making the Wine prefix $WINEPREFIX"
         /usr/lib/wine/wine64 wineboot --init
+    else
+        /usr/lib/wine/wine64 wineboot >/dev/null 2>&1
     fi
     ctest --preset windows
 }
