@@ -63,8 +63,15 @@ export WINEQT_QPA_PLATFORM=windows
 "$wine" "$exe" &
 game_pid=$!
 
-window="$(timeout 60 xdotool search --sync --name '^Form1$' | head -1)" || fail "no window named Form1"
-xdotool windowfocus --sync "$window"
+# The window once it is mapped: X refuses the focus to one that is not
+# yet viewable (BadMatch), so a refusal is tried again.
+window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)" ||
+    fail "no window named Form1"
+for try in $(seq 40); do
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null && break
+    [ "$try" -lt 40 ] || fail "the window $window never took the keyboard's focus"
+    sleep 0.25
+done
 # The first paint: wait until the gunner shows.
 for try in $(seq 60); do
     shot start
