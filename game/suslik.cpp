@@ -253,14 +253,15 @@ void TForm1::Timer1Timer()
         flightSteps = 0;
 
     if (flightSteps == 0) {
-        bool ended = false;
         for (std::size_t i = 0; i < std::size_t(suslikCount); ++i) {
             if (isHit(*Image3, *susliks[i], radius))
                 killSuslik(i);
-            // Once the shot has ended, testing again in this tick changes
-            // nothing further.
-            if (!ended)
-                ended = endOfShotTest();
+            // The end-of-shot test follows every suslik's, but it looks only
+            // at the weapon and the projectile's place, which no kill
+            // changes: its answer after the first stands for the whole scan,
+            // and testing again in this tick changes nothing further.
+            if (i == 0)
+                endOfShotTest();
         }
         // A shot at an empty field still ends where the scan was due, so
         // that no shot can lock the game.
@@ -274,13 +275,13 @@ void TForm1::Timer1Timer()
         Nuclearbomb1->setEnabled(true);
 }
 
-bool TForm1::endOfShotTest()
+void TForm1::endOfShotTest()
 {
     // Lobbed shots end where they land, straight ones above the client area,
     // the rocket and the bomb at their first test.
     if (!(weapon == Slingshot || weapon == Crossbow || Image3->Top() < 0 || weapon == RocketLauncher ||
           weapon == NuclearBomb))
-        return false;
+        return;
     Image30->setTop(saturate(std::int64_t{Image3->Top()} - 24));
     Image30->setLeft(saturate(std::int64_t{Image3->Left()} - 24));
     if (weapon == RocketLauncher)
@@ -290,7 +291,6 @@ bool TForm1::endOfShotTest()
     shoot2->setEnabled(true);
     power1->setEnabled(true);
     setWeaponCommandsEnabled(true);
-    return true;
 }
 
 // ---- Kills and rewards ---------------------------------------------------

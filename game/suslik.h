@@ -137,8 +137,8 @@ private:
     void createLayout();
     void selectWeapon(int number);
     void killSuslik(std::size_t i);
-    // Ends the shot if its end is due; whether it did.
-    bool endOfShotTest();
+    // Ends the shot if its end is due.
+    void endOfShotTest();
     void gameOver();
     void setWeaponCommandsEnabled(bool enabled);
 
