@@ -1,9 +1,6 @@
 #include "desktop/picture_store.h"
 
-#include <QImage>
 #include <QPainter>
-
-#include <functional>
 
 namespace desktop {
 
@@ -45,17 +42,9 @@ PictureStore::PictureStore(std::span<const scene::PictureInfo> set) : set_(set)
             image = placeholder(info.width, info.height);
         }
         // Converted once, here, so that drawing is a plain copy.
-        pixmaps_.push_back(QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32)));
+        images_.push_back(image.convertToFormat(QImage::Format_RGB32));
+        pixmaps_.push_back(QPixmap::fromImage(images_.back()));
     }
-}
-
-const QPixmap& PictureStore::pixmap(const scene::Bitmap& bitmap) const
-{
-    const scene::PictureInfo* info = bitmap.info();
-    const std::less<const scene::PictureInfo*> before;
-    if (!info || before(info, set_.data()) || !before(info, set_.data() + set_.size()))
-        return none_;
-    return pixmaps_[std::size_t(info - set_.data())];
 }
 
 } // namespace desktop

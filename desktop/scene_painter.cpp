@@ -363,8 +363,8 @@ struct Walk {
 };
 
 // What a control paints on the desktop: nothing when hidden, empty, or a
-// picture the store does not hold; partly for a picture with an alpha
-// channel.
+// picture the store does not hold; otherwise its whole rectangle, since the
+// store's pictures are opaque.
 class StorePaints final : public scene::ControlPaints {
 public:
     explicit StorePaints(const PictureStore& pictures) : pictures_(pictures) {}
@@ -373,12 +373,10 @@ public:
     {
         if (!control.Visible() || control.paintedRect().isEmpty())
             return scene::Paints::Nothing;
-        if (control.kind() != scene::ControlKind::Image)
-            return scene::Paints::Opaque;
-        const QPixmap& pixmap = pictures_.pixmap(static_cast<const scene::Image&>(control).Picture());
-        if (pixmap.isNull())
+        if (control.kind() == scene::ControlKind::Image &&
+            !pictures_.holds(static_cast<const scene::Image&>(control).Picture()))
             return scene::Paints::Nothing;
-        return pixmap.hasAlphaChannel() ? scene::Paints::Partly : scene::Paints::Opaque;
+        return scene::Paints::Opaque;
     }
 
 private:
@@ -519,18 +517,6 @@ QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client)
     return region;
 }
 
-const QImage& ScenePainter::pictureImage(const scene::Bitmap& picture, const QPixmap& pixmap)
-{
-    for (const auto& [known, image] : pictures_)
-        if (known == picture.info())
-            return image;
-    QImage image = pixmap.toImage();
-    if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    pictures_.emplace_back(picture.info(), std::move(image));
-    return pictures_.back().second;
-}
-
 const QImage& ScenePainter::labelImage(const scene::Label& label, QRgb colour)
 {
     LabelImage& known = labels_[&label];
@@ -598,8 +584,7 @@ void ScenePainter::paint(QPainter& painter, const scene::Form& form, const Pictu
         }
         switch (control.kind()) {
         case scene::ControlKind::Image: {
-            const scene::Bitmap& bitmap = static_cast<const scene::Image&>(control).Picture();
-            const QImage& picture = pictureImage(bitmap, pictures.pixmap(bitmap));
+            const QImage& picture = pictures.image(static_cast<const scene::Image&>(control).Picture());
             for (const QRect& rect : *clip)
                 pixels.copy(picture, painted.topLeft(), rect.intersected(painted));
             break;

@@ -95,13 +95,11 @@ private:
         QRgb colour = 0;
         QImage image;
     };
-    const QImage& pictureImage(const scene::Bitmap& picture, const QPixmap& pixmap);
     const QImage& labelImage(const scene::Label& label, QRgb colour);
 
     // What the painter keeps of the controls from paint to paint.
     std::unique_ptr<scene::ControlIndex> index_;
     QImage frame_;
-    std::vector<std::pair<const scene::PictureInfo*, QImage>> pictures_;
     std::unordered_map<const scene::Label*, LabelImage> labels_;
 };
 
