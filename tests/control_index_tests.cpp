@@ -3,8 +3,8 @@
 
 #include "scene/control_index.h"
 #include "scene/form.h"
-#include "scene/virtual_clock.h"
 
+#include "tests/bare_form.h"
 #include "tests/test_names.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +43,8 @@ std::string text(const Rect& r)
 
 class IndexedForm : public testing::Test {
 protected:
-    scene::VirtualClock clock;
-    scene::ClockRandom random{[this] { return clock.nowMs(); }};
-    scene::Platform platform{clock, random, nullptr, [] {}};
-    scene::Form form{platform};
+    BareForm bare;
+    scene::Form& form = bare.form;
     TestPaints paints;
     static constexpr Rect client{0, 0, 200, 200};
 

@@ -1,6 +1,7 @@
 #include "scene/form.h"
 #include "scene/virtual_clock.h"
 
+#include "tests/bare_form.h"
 #include "tests/test_names.h"
 
 #include <gtest/gtest.h>
@@ -205,10 +206,8 @@ struct Recorder final : scene::FormObserver {
 
 class SceneForm : public testing::Test {
 protected:
-    scene::VirtualClock clock;
-    scene::ClockRandom random{[this] { return clock.nowMs(); }};
-    scene::Platform platform{clock, random, nullptr, [] {}};
-    scene::Form form{platform};
+    BareForm bare;
+    scene::Form& form = bare.form;
     Recorder recorder;
     static constexpr scene::PictureInfo face{"face", 32, 32};
 

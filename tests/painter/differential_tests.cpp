@@ -9,12 +9,12 @@
 #include "game/headless_game.h"
 #include "game/pictures.h"
 #include "scene/form.h"
-#include "scene/virtual_clock.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "tests/bare_form.h"
 #include "tests/headless_main.h"
 #include "tests/test_names.h"
 
@@ -251,10 +251,8 @@ class RandomScene : public testing::TestWithParam<PainterCase> {};
 TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
 {
     const PainterCase& param = GetParam();
-    scene::VirtualClock clock;
-    scene::ClockRandom random{[&] { return clock.nowMs(); }};
-    scene::Platform platform{clock, random, desktop::CaptionWidth(), [] {}};
-    scene::Form form{platform};
+    BareForm bare{desktop::CaptionWidth()};
+    scene::Form& form = bare.form;
     const desktop::PictureStore pictures(game::pictureSet);
     const QSize client(320, 240);
 
@@ -306,10 +304,8 @@ class SettledCover : public testing::TestWithParam<UncoverCase> {};
 
 TEST_P(SettledCover, LeavesNothingOfItselfOnWhatItUncovers)
 {
-    scene::VirtualClock clock;
-    scene::ClockRandom random{[&] { return clock.nowMs(); }};
-    scene::Platform platform{clock, random, desktop::CaptionWidth(), [] {}};
-    scene::Form form{platform};
+    BareForm bare{desktop::CaptionWidth()};
+    scene::Form& form = bare.form;
     const desktop::PictureStore pictures(game::pictureSet);
     scene::Image& picture = form.createImage({}, {40, 40, 64, 64});
     picture.setPicture(scene::Bitmap{game::pictureSet[0]});
