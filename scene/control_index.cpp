@@ -13,8 +13,10 @@ void PixelMask::reset(const Rect& bounds)
     bits_.assign(words_ * std::size_t(std::max(bounds.height, 0)), 0);
 }
 
-// Calls visit(word, mask) for the words of each row of `rect` with the mask
-// of its pixels, until a call returns true; returns whether one did.
+// Calls visit(word, mask, left, y) for the words of each row of `rect`,
+// from the top down: the mask of its pixels in the word, the client column
+// of the word's first bit and the row's client y; until a call returns
+// true, and returns whether one did.
 template <class Self, class Visit>
 bool PixelMask::forEachWord(Self& self, const Rect& rect, Visit visit)
 {
@@ -22,17 +24,18 @@ bool PixelMask::forEachWord(Self& self, const Rect& rect, Visit visit)
     const int w0 = x0 >> 6, w1 = x1 >> 6;
     const std::uint64_t first = ~std::uint64_t{0} << (x0 & 63);
     const std::uint64_t last = ~std::uint64_t{0} >> (63 - (x1 & 63));
+    const auto left = [&](int w) { return self.bounds_.left + w * 64; };
     auto* row = self.bits_.data() + std::size_t(rect.top - self.bounds_.top) * self.words_;
-    for (int y = 0; y < rect.height; ++y, row += self.words_) {
+    for (int y = rect.top; y < rect.top + rect.height; ++y, row += self.words_) {
         if (w0 == w1) {
-            if (visit(row[w0], first & last))
+            if (visit(row[w0], first & last, left(w0), y))
                 return true;
             continue;
         }
-        if (visit(row[w0], first) || visit(row[w1], last))
+        if (visit(row[w0], first, left(w0), y) || visit(row[w1], last, left(w1), y))
             return true;
         for (int w = w0 + 1; w < w1; ++w)
-            if (visit(row[w], ~std::uint64_t{0}))
+            if (visit(row[w], ~std::uint64_t{0}, left(w), y))
                 return true;
     }
     return false;
@@ -41,41 +44,30 @@ bool PixelMask::forEachWord(Self& self, const Rect& rect, Visit visit)
 bool PixelMask::anyOpen(const Rect& rect) const
 {
     return forEachWord(*this, rect,
-                       [](std::uint64_t word, std::uint64_t mask) { return (~word & mask) != 0; });
+                       [](std::uint64_t word, std::uint64_t mask, int, int) { return (~word & mask) != 0; });
 }
 
 Rect PixelMask::openBox(const Rect& rect) const
 {
     // Bounds included, in client pixels.
     int left = rect.left + rect.width, right = rect.left - 1, top = -1, bottom = -1;
-    const int x0 = rect.left - bounds_.left, x1 = x0 + rect.width - 1;
-    const std::uint64_t* row = bits_.data() + std::size_t(rect.top - bounds_.top) * words_;
-    for (int y = rect.top; y < rect.top + rect.height; ++y, row += words_) {
-        bool open = false;
-        for (int x = x0 & ~63; x <= x1; x += 64) {
-            std::uint64_t free = ~row[x >> 6];
-            if (x < x0)
-                free &= ~std::uint64_t{0} << (x0 - x);
-            if (x1 - x < 63)
-                free &= ~std::uint64_t{0} >> (63 - (x1 - x));
-            if (!free)
-                continue;
-            open = true;
-            left = std::min(left, bounds_.left + x + std::countr_zero(free));
-            right = std::max(right, bounds_.left + x + 63 - std::countl_zero(free));
-        }
+    forEachWord(*this, rect, [&](std::uint64_t word, std::uint64_t mask, int x, int y) {
+        const std::uint64_t open = ~word & mask;
         if (open) {
+            left = std::min(left, x + std::countr_zero(open));
+            right = std::max(right, x + 63 - std::countl_zero(open));
             if (top < 0)
                 top = y;
             bottom = y;
         }
-    }
+        return false;
+    });
     return top < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 void PixelMask::cover(const Rect& rect)
 {
-    forEachWord(*this, rect, [](std::uint64_t& word, std::uint64_t mask) {
+    forEachWord(*this, rect, [](std::uint64_t& word, std::uint64_t mask, int, int) {
         word |= mask;
         return false;
     });
