@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 1: cannot advance by a negative time\n"},
 
         // Words in messages: short, and every byte visible.
+        // NOLINTNEXTLINE(bugprone-string-constructor): a huge word on purpose
         ScriptCase{"a huge word is cut short in the message", "press " + std::string(10'000'000, 'x') + "\n",
                    2, "line 1: unknown menu item '" + std::string(40, 'x') + "…'\n"},
         ScriptCase{"a huge expected value is cut short too", "expect now=" + std::string(1000, '7') + "\n", 1,
