@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game, or its test suite, on Debian 12.
 #
-#   ./dev.sh play   install what is missing, build, start the game
+#   ./dev.sh play   install what the game needs, build it alone, start it
 #   ./dev.sh test   install what is missing, build, run every test headless
 #                   (Linux, the browser build, then the Windows build under Wine)
 #   ./dev.sh web    install what is missing, build the game for web browsers
@@ -16,10 +16,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Debian packages the build and the tests need.
+# Debian packages that building and running the game needs.
+game_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+# And what the tests, the benchmarks, the checks and the pictures need too.
 packages=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev fonts-dejavu-core
+    "${game_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
@@ -35,9 +36,10 @@ windows_packages=(
     qt6-base-dev-tools googletest g++-mingw-w64-x86-64-posix wine64 xdotool zip
 )
 
+# Installs the Debian packages named, of those not installed yet.
 install_missing() {
     local missing=()
-    for package in "${packages[@]}" "$@"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
@@ -105,12 +107,13 @@ test_windows() {
 
 case "${1:-}" in
 play)
-    install_missing
-    build
+    install_missing "${game_packages[@]}"
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target suslik
     exec build/suslik
     ;;
 test)
-    install_missing "${web_packages[@]}" "${windows_packages[@]}"
+    install_missing "${packages[@]}" "${web_packages[@]}" "${windows_packages[@]}"
     build
     # Headless: Qt draws offscreen; root has no runtime folder of its own.
     export QT_QPA_PLATFORM=offscreen
@@ -135,16 +138,16 @@ test)
     test_windows
     ;;
 web)
-    install_missing "${web_packages[@]}"
+    install_missing "${packages[@]}" "${web_packages[@]}"
     build_web
     exec node web/serve.mjs build-web/site "${PORT:-8000}"
     ;;
 pictures)
-    install_missing
+    install_missing "${packages[@]}"
     exec assets/pictures/build.sh
     ;;
 windows)
-    install_missing "${windows_packages[@]}"
+    install_missing "${packages[@]}" "${windows_packages[@]}"
     build_windows
     echo "dev.sh: built build-windows/suslik.exe and build-windows/suslik-*-windows-x64.zip"
     ;;
