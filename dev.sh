@@ -74,7 +74,7 @@ build_web() {
 # The static Qt for Windows (built once, cached outside the tree), then the
 # game, its tests and its zip.
 build_windows() {
-    SUSLIK_QT_WINDOWS="$(tools/windows/build-qt.sh)"
+    SUSLIK_QT_WINDOWS="$(tools/windows/cached-qt.sh)"
     export SUSLIK_QT_WINDOWS
     # A build made on another Qt starts afresh.
     local fresh=()
