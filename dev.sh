@@ -24,7 +24,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
-    desktop-file-utils appstream dpkg-dev file clang-format clang-tidy
+    desktop-file-utils appstream appstream-util shared-mime-info dpkg-dev file clang-format clang-tidy
     lintian weston qt6-wayland
     python3 librsvg2-bin imagemagick
 )

@@ -13,7 +13,8 @@ set(SUSLIK_INSTALLED_FILES
     share/doc/suslik/changelog.gz
     share/doc/suslik/copyright
     share/man/man6/suslik.6.gz
-    share/metainfo/io.github.suslik.Suslik.metainfo.xml)
+    share/metainfo/io.github.suslik.Suslik.metainfo.xml
+    share/mime/packages/io.github.suslik.Suslik.xml)
 
 # Fails unless the files under `root` are exactly SUSLIK_INSTALLED_FILES and
 # `program` under `prefix`.
@@ -88,4 +89,64 @@ function(suslik_check_tree root prefix program)
     suslik_run(${DESKTOP_FILE_VALIDATE} ${root}/${prefix}share/applications/io.github.suslik.Suslik.desktop)
     suslik_run(${APPSTREAMCLI} validate --no-net
                ${root}/${prefix}share/metainfo/io.github.suslik.Suslik.metainfo.xml)
+    if(APPSTREAM_UTIL)
+        suslik_run(${APPSTREAM_UTIL} validate --nonet
+                   ${root}/${prefix}share/metainfo/io.github.suslik.Suslik.metainfo.xml)
+    endif()
+    suslik_check_recording_type(${root}/${prefix}share)
+    suslik_check_project_urls(${root}/${prefix}share)
+    set(SUSLIK_HOMEPAGE ${SUSLIK_HOMEPAGE} PARENT_SCOPE)
+endfunction()
+
+# The recordings' MIME type: shared-mime-info takes its definition, with
+# the glob *.script, and the desktop entry and the metadata declare it.
+function(suslik_check_recording_type share)
+    set(type application/x-suslik-script)
+    set(mime ${WORK_DIR}/mime)
+    file(REMOVE_RECURSE ${mime})
+    file(COPY ${share}/mime/packages DESTINATION ${mime})
+    suslik_run(${UPDATE_MIME_DATABASE} ${mime})
+    file(STRINGS ${mime}/globs2 globs REGEX ":${type}:")
+    if(NOT globs MATCHES ":${type}:\\*\\.script$")
+        message(FATAL_ERROR "shared-mime-info has no glob *.script for ${type}: ${globs}")
+    endif()
+    file(READ ${share}/applications/io.github.suslik.Suslik.desktop entry)
+    if(NOT entry MATCHES "\nMimeType=([^;\n]+;)*${type};" OR NOT entry MATCHES "\nExec=suslik %[fF]\n")
+        message(FATAL_ERROR "the desktop entry does not open ${type} files")
+    endif()
+    file(READ ${share}/metainfo/io.github.suslik.Suslik.metainfo.xml metainfo)
+    if(NOT metainfo MATCHES "<mediatype>${type}</mediatype>")
+        message(FATAL_ERROR "the AppStream metadata does not provide ${type}")
+    endif()
+endfunction()
+
+# The metadata's home page and bug tracker, and the same in the manual
+# page's BUGS section and the copyright file; the home page in
+# SUSLIK_HOMEPAGE.
+function(suslik_check_project_urls share)
+    file(READ ${share}/metainfo/io.github.suslik.Suslik.metainfo.xml metainfo)
+    foreach(kind IN ITEMS homepage bugtracker)
+        if(NOT metainfo MATCHES "<url type=\"${kind}\">(https://[^<]+)</url>")
+            message(FATAL_ERROR "the AppStream metadata has no ${kind} URL")
+        endif()
+        set(${kind} ${CMAKE_MATCH_1})
+    endforeach()
+    set(page ${WORK_DIR}/suslik.6)
+    execute_process(COMMAND gzip -dc ${share}/man/man6/suslik.6.gz OUTPUT_FILE ${page} COMMAND_ERROR_IS_FATAL ANY)
+    file(READ ${page} page)
+    string(FIND "${page}" "\n.SH BUGS\n" bugs)
+    string(FIND "${page}" "\n.UR ${bugtracker}\n" at)
+    if(bugs EQUAL -1 OR at LESS bugs)
+        message(FATAL_ERROR "the manual page has no BUGS section with ${bugtracker}")
+    endif()
+    string(FIND "${page}" "\n.UR ${homepage}\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the manual page does not name ${homepage}")
+    endif()
+    file(READ ${share}/doc/suslik/copyright copyright)
+    string(FIND "${copyright}" "${bugtracker}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the copyright file's contact lacks ${bugtracker}")
+    endif()
+    set(SUSLIK_HOMEPAGE ${homepage} PARENT_SCOPE)
 endfunction()
