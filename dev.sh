@@ -31,9 +31,10 @@ packages=(
 # The browser build and its tests: WebAssembly, Node, headless Chromium.
 web_packages=(cmake ninja-build emscripten nodejs chromium)
 # The Windows build: MinGW-w64, Qt's host tools (moc, rcc, uic) for the
-# cross-built Qt, googletest's source, Wine and the window test's tools.
+# cross-built Qt, googletest's source, Wine and the window test's tools,
+# the resources' reader.
 windows_packages=(
-    qt6-base-dev-tools googletest g++-mingw-w64-x86-64-posix wine64 xdotool zip
+    qt6-base-dev-tools googletest g++-mingw-w64-x86-64-posix wine64 xdotool zip icoutils
 )
 
 # Installs the Debian packages named, of those not installed yet.
