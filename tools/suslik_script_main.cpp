@@ -4,6 +4,7 @@
 #include "desktop/picture_store.h"
 #include "desktop/scene_painter.h"
 #include "game/pictures.h"
+#include "tools/driver_fonts.h"
 #include "tools/script_program.h"
 
 #include <QBuffer>
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
             if (runtime->isValid())
                 qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
         }
+        tools::findDriverFonts();
         app.emplace(argc, argv);
         pictures.emplace(game::pictureSet);
 
