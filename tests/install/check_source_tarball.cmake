@@ -6,6 +6,7 @@
 #   cmake -DGIT=… -DSOURCE_DIR=… -DNAME=suslik-1.0.0 -DWORK_DIR=… -P check_source_tarball.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(make -DGIT=${GIT} -DSOURCE_DIR=${SOURCE_DIR} -DNAME=${NAME} -P ${SOURCE_DIR}/cmake/SourceTarball.cmake)
@@ -32,19 +33,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${tarball} OUTPUT_VARIABLE en
 string(REGEX REPLACE "\n$" "" entries "${entries}")
 string(REPLACE "\n" ";" entries "${entries}")
 list(FILTER entries EXCLUDE REGEX "/$") # the folders
-list(SORT entries)
 execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX REPLACE "\n$" "" tracked "${tracked}")
 string(REPLACE "\n" ";" tracked "${tracked}")
 list(TRANSFORM tracked PREPEND ${NAME}/)
-list(SORT tracked)
-if(NOT entries STREQUAL tracked)
-    set(extra ${entries})
-    list(REMOVE_ITEM extra ${tracked})
-    set(missing ${tracked})
-    list(REMOVE_ITEM missing ${entries})
-    message(FATAL_ERROR "the source tarball is not the tracked tree\n  extra: ${extra}\n  missing: ${missing}")
-endif()
+suslik_check_same_files("the source tarball is not the tracked tree" "${entries}" "${tracked}")
 list(LENGTH entries count)
 file(SIZE ${tarball} size)
 message("${NAME}.tar.gz: the ${count} tracked files, ${size} bytes, SHA-256 ${first}")

@@ -25,13 +25,20 @@ function(suslik_check_file_list root prefix program)
     foreach(file IN LISTS SUSLIK_INSTALLED_FILES program)
         list(APPEND expected ${prefix}${file})
     endforeach()
+    suslik_check_same_files("installed files differ" "${found}" "${expected}")
+endfunction()
+
+# Fails with `message`, and what is missing and what is not expected, unless
+# the lists of files `found` and `expected` hold the same.
+function(suslik_check_same_files message found expected)
+    list(SORT found)
     list(SORT expected)
     if(NOT found STREQUAL expected)
         set(missing ${expected})
         list(REMOVE_ITEM missing ${found})
         set(extra ${found})
         list(REMOVE_ITEM extra ${expected})
-        message(FATAL_ERROR "installed files differ\n  missing: ${missing}\n  unexpected: ${extra}")
+        message(FATAL_ERROR "${message}\n  missing: ${missing}\n  unexpected: ${extra}")
     endif()
 endfunction()
 
