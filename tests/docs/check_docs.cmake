@@ -1,4 +1,4 @@
-# README.md true to the tree, where a test can tell:
+# The docs true to the tree, where a test can tell. README.md:
 #   CHECK=presets  the presets' table (| `NAME` | `FOLDER/` | …) holds every
 #                  configure preset of CMakePresets.json, each with its
 #                  binaryDir, and no other
@@ -6,8 +6,14 @@
 #                  folder at the top of the tree (but for hidden ones)
 #   CHECK=site     "about N kB in all" is the size of the site's files
 #                  (SITE) within a tenth
+# The packaging:
+#   CHECK=release  the version (VERSION) is the AppStream metadata's
+#                  latest release, the changelog's first entry and the
+#                  manual page's
+#   CHECK=screenshot  the metadata's screenshot is a picture of the tree
+#                  (its path after the branch), of the size it gives
 #
-#   cmake -DCHECK=… -DSOURCE_DIR=… [-DSITE=…] -P check_readme.cmake
+#   cmake -DCHECK=… -DSOURCE_DIR=… [-DSITE=…] [-DVERSION=…] -P check_docs.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -81,6 +87,46 @@ elseif(CHECK STREQUAL "site")
         message(FATAL_ERROR "README.md says the site is about ${said} kB; it is ${bytes} bytes (${SITE})")
     endif()
     message("the site is ${bytes} bytes; README.md says about ${said} kB")
+elseif(CHECK STREQUAL "release")
+    set(packaging ${SOURCE_DIR}/packaging)
+    file(READ ${packaging}/io.github.suslik.Suslik.metainfo.xml metainfo)
+    file(STRINGS ${packaging}/changelog changelog LIMIT_COUNT 1)
+    file(STRINGS ${packaging}/suslik.6 page REGEX "^\\.TH ")
+    set(problems)
+    if(NOT metainfo MATCHES "<releases>[ \n]*<release version=\"([^\"]+)\"" OR NOT CMAKE_MATCH_1 STREQUAL VERSION)
+        list(APPEND problems "the AppStream metadata's latest release is not ${VERSION}")
+    endif()
+    if(NOT changelog MATCHES "^suslik \\(${VERSION}\\) ")
+        list(APPEND problems "the changelog's first entry is not ${VERSION}: ${changelog}")
+    endif()
+    if(NOT page MATCHES "\"suslik ${VERSION}\"")
+        list(APPEND problems "the manual page is not of ${VERSION}: ${page}")
+    endif()
+    if(problems)
+        list(JOIN problems "\n  " problems)
+        message(FATAL_ERROR "the release ${VERSION}:\n  ${problems}")
+    endif()
+    message("${VERSION} in the metadata, the changelog and the manual page")
+elseif(CHECK STREQUAL "screenshot")
+    file(READ ${SOURCE_DIR}/packaging/io.github.suslik.Suslik.metainfo.xml metainfo)
+    if(NOT metainfo MATCHES "<image type=\"source\" width=\"([0-9]+)\" height=\"([0-9]+)\">https://[^<]*/main/([^<]+)</image>")
+        message(FATAL_ERROR "the AppStream metadata has no screenshot of the main branch with its size")
+    endif()
+    set(width ${CMAKE_MATCH_1})
+    set(height ${CMAKE_MATCH_2})
+    set(picture ${SOURCE_DIR}/${CMAKE_MATCH_3})
+    if(NOT EXISTS ${picture})
+        message(FATAL_ERROR "the AppStream metadata's screenshot ${CMAKE_MATCH_3} is not in the tree")
+    endif()
+    file(READ ${picture} header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 32 8 w)
+    string(SUBSTRING "${header}" 40 8 h)
+    math(EXPR w "0x${w}")
+    math(EXPR h "0x${h}")
+    if(NOT header MATCHES "^89504e470d0a1a0a" OR NOT w EQUAL width OR NOT h EQUAL height)
+        message(FATAL_ERROR "${picture} is not a ${width}x${height} PNG, as the metadata says (${w}x${h})")
+    endif()
+    message("the metadata's screenshot: ${picture}, ${w}x${h}")
 else()
-    message(FATAL_ERROR "CHECK is presets, tree or site, not '${CHECK}'")
+    message(FATAL_ERROR "CHECK is presets, tree, site, release or screenshot, not '${CHECK}'")
 endif()
