@@ -1,7 +1,7 @@
 // The script driver's reader and interpreter, and rules that are easier to
 // reach from C++ than from a hand-written script.
 
-#include "tools/script.h"
+#include "script/interpreter.h"
 
 #include "tests/test_names.h"
 
@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -25,18 +24,17 @@ struct Outcome {
 
 // Runs a script; png writes nothing but records its file, and fails as a
 // full disk would for /dev/full.
-Outcome run(const std::string& script)
+Outcome run(const std::string& text)
 {
-    std::istringstream in(script);
-    std::ostringstream out, err;
+    script::StringSink out, err;
     std::string pngs;
-    tools::ScriptHooks hooks;
+    script::Hooks hooks;
     hooks.png = [&pngs](const game::TForm1&, const std::string& path) -> std::string {
         pngs += path + '\n';
         return path == "/dev/full" ? "No space left on device" : "";
     };
-    const int code = tools::runScript(in, out, err, hooks);
-    return {code, out.str(), err.str(), pngs};
+    const int code = script::runScript(text, out, err, hooks);
+    return {code, out.text(), err.text(), pngs};
 }
 
 struct ScriptCase {
@@ -175,10 +173,9 @@ TEST(ScriptClock, AdvanceAndTickDeliverDueTicksInTimeOrder)
 
 TEST(ScriptPng, WithoutARendererIsAnErrorNotACrash)
 {
-    std::istringstream in("png /tmp/x.png\n");
-    std::ostringstream out, err;
-    EXPECT_EQ(tools::runScript(in, out, err), 2);
-    EXPECT_EQ(err.str(), "line 1: png is not available in this build\n");
+    script::StringSink out, err;
+    EXPECT_EQ(script::runScript("png /tmp/x.png\n", out, err), 2);
+    EXPECT_EQ(err.text(), "line 1: png is not available in this build\n");
 }
 
 // A live tick comes when it comes: `fire` runs the handler there and then,
@@ -197,12 +194,11 @@ TEST(ScriptClock, FireDeliversOneTickWithoutMovingTheClock)
 
 TEST(ScriptClock, ATickBudgetStopsARunawayRun)
 {
-    std::istringstream in("advance 1000000000000\n");
-    std::ostringstream out, err;
-    tools::ScriptHooks hooks;
+    script::StringSink out, err;
+    script::Hooks hooks;
     hooks.tickBudget = 100;
-    EXPECT_EQ(tools::runScript(in, out, err, hooks), 2);
-    EXPECT_EQ(err.str(), "line 1: tick budget of 100 spent\n");
+    EXPECT_EQ(script::runScript("advance 1000000000000\n", out, err, hooks), 2);
+    EXPECT_EQ(err.text(), "line 1: tick budget of 100 spent\n");
 }
 
 // A lobbed shot rises 4·p·(p + 1) pixels; from about p = 23170 on that is

@@ -3,9 +3,8 @@
 // What the fuzz target and the corpus replay both demand of a script run:
 // a known exit code, and a failure that names its line.
 
-#include "tools/script.h"
+#include "script/interpreter.h"
 
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -26,12 +25,11 @@ struct ScriptOutcome {
 
 inline ScriptOutcome runBytes(std::string_view bytes)
 {
-    std::istringstream in{std::string(bytes)};
-    std::ostringstream out, err;
-    tools::ScriptHooks hooks;
+    script::StringSink out, err;
+    script::Hooks hooks;
     hooks.tickBudget = tickBudget;
-    const int code = tools::runScript(in, out, err, hooks);
-    return {code, err.str()};
+    const int code = script::runScript(bytes, out, err, hooks);
+    return {code, err.text()};
 }
 
 inline bool startsWithLineNumber(std::string_view text)
