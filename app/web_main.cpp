@@ -93,7 +93,7 @@ std::string runSetUpScript(std::string_view text, scene::VirtualClock& clock, sc
 {
     script::Hooks hooks;
     hooks.passOverLooks = true;
-    hooks.tickBudget = script::commandTickBudget;
+    hooks.tickBudget = 2 * script::commandTickBudget;
     script::StringSink out, err;
     script::runScript(text, out, err, hooks, scriptGame(clock, random));
     return oneLine(err.text());

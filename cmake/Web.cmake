@@ -46,6 +46,10 @@ target_link_options(suslik_site PRIVATE ${SUSLIK_WEB_LINK_OPTIONS})
 set_target_properties(suslik_site PROPERTIES OUTPUT_NAME index SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${SUSLIK_SITE}
     LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/web/page.js")
+# Recordings in the page: a script of its own beside the page.
+add_custom_command(TARGET suslik_site POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/recording.js ${SUSLIK_SITE}/recording.js)
+set_property(TARGET suslik_site APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/recording.js)
 
 # The script driver under Node: one file, reading the host's files.
 add_executable(suslik-script tools/suslik_script_wasm_main.cpp)

@@ -5,6 +5,8 @@
 
 #include "script/interpreter.h"
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -23,12 +25,29 @@ struct ScriptOutcome {
     std::string err;
 };
 
-inline ScriptOutcome runBytes(std::string_view bytes)
+// The ways a script is run: by the driver; as the page sets a game up with
+// it (?script=: what only looks is passed over); and watched, paced by its
+// moments, as the window and the page replay it.
+enum class RunMode { Driver, PageSetUp, Watched };
+inline constexpr RunMode runModes[] = {RunMode::Driver, RunMode::PageSetUp, RunMode::Watched};
+
+inline ScriptOutcome runBytes(std::string_view bytes, RunMode mode = RunMode::Driver)
 {
     script::StringSink out, err;
     script::Hooks hooks;
     hooks.tickBudget = tickBudget;
+    hooks.passOverLooks = mode == RunMode::PageSetUp;
+    // A watched run waits for nothing here, but is told every moment, none
+    // of them before the start.
+    std::string paceProblem;
+    if (mode == RunMode::Watched)
+        hooks.pace = [&](std::int64_t ms) {
+            if (ms < 0)
+                paceProblem = "a negative moment " + std::to_string(ms);
+        };
     const int code = script::runScript(bytes, out, err, hooks);
+    if (!paceProblem.empty())
+        return {-1, paceProblem};
     return {code, err.text()};
 }
 
