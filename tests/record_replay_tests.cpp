@@ -142,6 +142,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         play();
         file.close();
+        // Kept for a replay on another platform (the Windows build's test of
+        // recordings made under Wine, replayed on Linux).
+        if (const QString keep = qEnvironmentVariable("SUSLIK_KEEP_RECORDING"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(path, keep);
+        }
     }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
