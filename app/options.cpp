@@ -132,10 +132,11 @@ Options parseOptions(int argc, const char* const argv[])
         // Never more than a script may hold: /dev/zero is not read for ever.
         options.replay = file.read(qint64(script::maxScriptBytes) + 1);
         if (options.replay->size() > qsizetype(script::maxScriptBytes))
-            return {.exitCode = mistake(QStringLiteral("cannot read %1: it holds more than %2 bytes, the most a "
-                                                       "script may hold.")
-                                            .arg(file.fileName())
-                                            .arg(script::maxScriptBytes))};
+            return {.exitCode =
+                        mistake(QStringLiteral("cannot read %1: it holds more than %2 bytes, the most a "
+                                               "script may hold.")
+                                    .arg(file.fileName())
+                                    .arg(script::maxScriptBytes))};
     }
     if (parser.isSet(record)) {
         auto file = std::make_unique<QFile>(parser.value(record));

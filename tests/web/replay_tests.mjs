@@ -33,6 +33,15 @@ function scratchFile(name, text) {
   return file;
 }
 
+// A recording the page saved replays in the native driver, silently to exit
+// 0, and in the desktop window.
+function replaysNatively(name, recording) {
+  const file = scratchFile(name, recording);
+  assert.deepEqual(runNative(nativeDriver, [file]), { status: 0, stdout: '', stderr: '' });
+  const watched = runNative(nativeGame, ['--replay', file]);
+  assert.equal(watched.status, 0, watched.stderr);
+}
+
 // The native driver's message for a script, as the page shows it.
 function driverMessage(text) {
   const result = runNative(nativeDriver, [scratchFile('for-driver.script', text)]);
@@ -145,13 +154,10 @@ describe('across front ends', () => {
       const recorded = await game.browser.evaluate('suslikRecording.recording()');
       for (const line of ['\nfire Timer1\n', '\nfire Timer2\n', '\nfire Timer3\n', '\npress Nuclearbomb1\n', '\npress exit1\n'])
         assert.ok(recorded.includes(line), line);
-      const file = scratchFile('from-the-page.script', recorded);
       // The page's final state is the desktop's: both end with the same checks.
       const finalState = (text) => text.split('\n').filter((line) => line.startsWith('expect ')).join('\n');
       assert.equal(finalState(recorded), finalState(readFileSync(desktop, 'utf8')));
-      assert.deepEqual(runNative(nativeDriver, [file]), { status: 0, stdout: '', stderr: '' });
-      const watched = runNative(nativeGame, ['--replay', file]);
-      assert.equal(watched.status, 0, watched.stderr);
+      replaysNatively('from-the-page.script', recorded);
       assert.deepEqual(game.browser.errors, []);
     } finally {
       await game.close();
@@ -184,10 +190,7 @@ describe('across front ends', () => {
       })()`)));
       const recorded = await game.browser.evaluate('suslikRecording.recording()');
       assert.match(recorded, /\npress suslik1\n[^]*\npress pistol1\n[^]*\nfire Timer1\n[^]*\nexpect /);
-      const file = scratchFile('played.script', recorded);
-      assert.deepEqual(runNative(nativeDriver, [file]), { status: 0, stdout: '', stderr: '' });
-      const watched = runNative(nativeGame, ['--replay', file]);
-      assert.equal(watched.status, 0, watched.stderr);
+      replaysNatively('played.script', recorded);
       assert.deepEqual(game.browser.errors, []);
     } finally {
       await game.close();
