@@ -72,7 +72,8 @@ struct CommandUsage {
 std::span<const CommandUsage> commandUsages();
 
 // A script run line by line against a game. Messages go to `err` as
-// `line N: …`, one line each; `print` writes to `out`.
+// `line N: …`, one line each; `print` writes to `out`. The run keeps a copy
+// of the hooks; the game and the sinks must outlive it.
 class Run {
 public:
     Run(Game game, Sink& out, Sink& err, const Hooks& hooks);
