@@ -134,7 +134,8 @@ var suslikRecording = (function () {
     (function step() {
       const next = Module._suslik_replay_step(elapsed());
       if (next >= 0) {
-        setTimeout(step, Math.max(0, (next - elapsed()) / speed));
+        // (setTimeout takes at most 2^31 - 1 ms; past it, it would not wait.)
+        setTimeout(step, Math.min(Math.max(0, (next - elapsed()) / speed), 2147483647));
         return;
       }
       const result = Module.ccall('suslik_replay_result', 'string', [], []);
