@@ -280,7 +280,7 @@ private:
 
     Sink& out_;
     Sink& err_;
-    const Hooks hooks_;
+    const Hooks& hooks_;
     Game game_;
     int lineNumber_ = 0;
     std::size_t scriptBytes_ = 0;

@@ -72,11 +72,12 @@ struct CommandUsage {
 std::span<const CommandUsage> commandUsages();
 
 // A script run line by line against a game. Messages go to `err` as
-// `line N: …`, one line each; `print` writes to `out`. The run keeps a copy
-// of the hooks; the game and the sinks must outlive it.
+// `line N: …`, one line each; `print` writes to `out`. The game, the sinks
+// and the hooks must outlive the run (so no temporary hooks).
 class Run {
 public:
     Run(Game game, Sink& out, Sink& err, const Hooks& hooks);
+    Run(Game game, Sink& out, Sink& err, const Hooks&& hooks) = delete;
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
     ~Run();

@@ -240,7 +240,8 @@ TEST(ScriptLimits, ALineOrAScriptPastItsSizeFailsAtThatLine)
     // Lines fed one by one, as standard input feeds them: the total counts.
     game::HeadlessGame game;
     script::StringSink out, err;
-    script::Run run({game.clock, game.random, game.form, game.terminated}, out, err, {});
+    const script::Hooks none;
+    script::Run run({game.clock, game.random, game.form, game.terminated}, out, err, none);
     const std::string comment = "# " + std::string((std::size_t{1} << 20) - 3, 'x'); // 1 MiB with its newline
     std::optional<int> code;
     int lines = 0;

@@ -46,14 +46,17 @@ var suslikRecording = (function () {
     if (place) {
       place.appendChild(tools);
     } else {
-      // Below the window, which the page places absolutely and resizes.
+      // Below the window, which the page places absolutely, resizes and
+      // zooms: where it shows, not where its layout says.
       tools.style.position = 'absolute';
       frame.after(tools);
       const follow = function () {
-        tools.style.left = frame.offsetLeft + 'px';
-        tools.style.top = frame.offsetTop + frame.offsetHeight + 8 + 'px';
+        const shown = frame.getBoundingClientRect();
+        tools.style.left = shown.left + scrollX + 'px';
+        tools.style.top = shown.bottom + scrollY + 8 + 'px';
       };
       new ResizeObserver(follow).observe(frame);
+      new MutationObserver(follow).observe(frame, { attributes: true });
       follow();
     }
     // A recording dropped onto the window.
