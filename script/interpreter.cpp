@@ -80,9 +80,9 @@ public:
     // them, how many it takes, and what runs it.
     struct Command {
         CommandUsage usage;
-        std::size_t least;
-        std::size_t most;
-        void (Interpreter::*run)(const Line&);
+        std::size_t least = 0;
+        std::size_t most = 0;
+        void (Interpreter::*run)(const Line&) = nullptr;
         bool looks = false; // only looks at the game: print, expect, png
     };
     static constexpr std::size_t any = static_cast<std::size_t>(-1);

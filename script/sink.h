@@ -9,10 +9,8 @@ namespace script {
 // driver, a string for a test, a replay or the page.
 class Sink {
 public:
+    virtual ~Sink() = default;
     virtual void write(std::string_view text) = 0;
-
-protected:
-    ~Sink() = default;
 };
 
 // Keeps what is written.
