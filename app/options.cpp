@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "script/interpreter.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QStringList>
@@ -127,7 +129,14 @@ Options parseOptions(int argc, const char* const argv[])
         QFile file(parser.value(replay));
         if (const auto problem = openProblem(file, QIODevice::ReadOnly))
             return {.exitCode = mistake(*problem)};
-        options.replay = file.readAll();
+        // Never more than a script may hold: /dev/zero is not read for ever.
+        options.replay = file.read(qint64(script::maxScriptBytes) + 1);
+        if (options.replay->size() > qsizetype(script::maxScriptBytes))
+            return {.exitCode =
+                        mistake(QStringLiteral("cannot read %1: it holds more than %2 bytes, the most a "
+                                               "script may hold.")
+                                    .arg(file.fileName())
+                                    .arg(script::maxScriptBytes))};
     }
     if (parser.isSet(record)) {
         auto file = std::make_unique<QFile>(parser.value(record));
