@@ -6,6 +6,11 @@
 
 int main()
 {
-    web::startGame([](scene::Platform& platform) { return std::make_unique<game::TForm1>(platform); },
-                   game::pictureSet);
+    web::startGame(
+        [](scene::Platform& platform) { return std::make_unique<game::TForm1>(platform); }, game::pictureSet,
+        [](const scene::Form& form) {
+            // Over once the finale has started and its timer has stopped.
+            const auto& game = static_cast<const game::TForm1&>(form);
+            return web::Outcome{game.FinaleTicks() > 0 && !game.Timer3->Enabled(), game.KillCount()};
+        });
 }

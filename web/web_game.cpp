@@ -17,7 +17,8 @@ namespace web {
 namespace {
 
 // clang-format off
-EM_JS(void, js_game_ended, (), { Module.suslikPage.gameEnded(); });
+EM_JS(void, js_game_ended, (int kills), { Module.suslikPage.gameEnded(kills); });
+EM_JS(void, js_game_over, (int kills), { Module.suslikPage.gameOver(kills); });
 EM_JS(char*, js_script_parameter, (), {
     const script = Module.suslikPage.scriptParameter();
     const size = lengthBytesUTF8(script) + 1;
@@ -34,11 +35,12 @@ class WebGame {
 public:
     // A test's `script`, if any, runs on a virtual clock before play.
     WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures,
-            const std::string& script)
-        : timers_(script.empty() ? BrowserTimerService::Start::Live : BrowserTimerService::Start::Virtual),
+            const std::string& script, OutcomeReader outcome)
+        : outcome_(std::move(outcome)),
+          timers_(script.empty() ? BrowserTimerService::Start::Live : BrowserTimerService::Start::Virtual),
           random_([this] { return timers_.nowMs(); }, script.empty() ? std::random_device{}() : 1),
           platform_{timers_, random_, canvas::textWidth, [this] { terminate(); }}, form_(makeForm(platform_)),
-          page_(*form_, pictures)
+          page_(*form_, pictures, [this] { watchOutcome(); })
     {
         if (script.empty())
             return;
@@ -51,10 +53,16 @@ public:
     WebPage* page() { return ending_ ? nullptr : &page_; }
     const scene::Form& form() const { return *form_; }
     const BrowserTimerService& timers() const { return timers_; }
+    BrowserTimerService& timers() { return timers_; }
+    // The kills so far; -1 when the game does not say.
+    int kills() const { return outcome_ ? outcome_(*form_).kills : -1; }
 
 private:
     void terminate();
+    void watchOutcome();
 
+    OutcomeReader outcome_;
+    bool overShown_ = false;
     BrowserTimerService timers_;
     scene::QueuedRandom random_;
     scene::Platform platform_;
@@ -68,8 +76,19 @@ std::unique_ptr<WebGame> running;
 
 void release(void*)
 {
+    const int kills = running->kills();
     running.reset();
-    js_game_ended();
+    js_game_ended(kills);
+}
+
+void WebGame::watchOutcome()
+{
+    if (overShown_ || !outcome_)
+        return;
+    if (const Outcome outcome = outcome_(*form_); outcome.over) {
+        overShown_ = true;
+        js_game_over(outcome.kills);
+    }
 }
 
 void WebGame::terminate()
@@ -133,11 +152,11 @@ std::string probed;
 
 } // namespace
 
-void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures)
+void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, OutcomeReader outcome)
 {
     loadPictures(pictures);
     char* script = js_script_parameter();
-    running = std::make_unique<WebGame>(makeForm, pictures, script);
+    running = std::make_unique<WebGame>(makeForm, pictures, script, std::move(outcome));
     std::free(script);
 }
 
@@ -168,6 +187,18 @@ EMSCRIPTEN_KEEPALIVE void suslik_repaint_all()
 {
     if (web::WebPage* page = web::running ? web::running->page() : nullptr)
         page->repaintAll();
+}
+
+// The page is hidden (1) or shown again (0): the game's time stands still
+// while it is hidden.
+EMSCRIPTEN_KEEPALIVE void suslik_set_hidden(int hidden)
+{
+    if (!web::running || !web::running->page())
+        return;
+    if (hidden)
+        web::running->timers().pause();
+    else
+        web::running->timers().resume();
 }
 
 // For tests and for looking at a running game from the browser's console.
