@@ -140,13 +140,19 @@ Module.suslikPage = (function () {
     return { scale: HEAPF64[at], whole: HEAPF64[at + 1] === 1, drawScale: HEAPF64[at + 2] };
   }
 
+  // The device pixel ratio, without the float noise some browsers add
+  // (2.0000000596 for 2).
+  function devicePixelRatio() {
+    return Math.round((window.devicePixelRatio || 1) * 1e6) / 1e6;
+  }
+
   // The panel below the window or beside it, whichever leaves the window
   // larger; the two together centred in the viewport, the window on whole
   // device pixels.
   function arrange() {
     if (!runtimeReady || !design.width)
       return;
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = devicePixelRatio();
     const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
     const choices = ['below', 'beside'].map(function (mode) {
       panel.className = mode;
@@ -174,14 +180,17 @@ Module.suslikPage = (function () {
       panelLeft = left + shown.width + gap;
       panelTop = top;
     }
-    place.style.left = left + 'px';
-    place.style.top = top + 'px';
+    // Placed and scaled by transforms, which keep fractions of a CSS pixel
+    // exactly (a box's left and zoom are kept in 1/64 pixel), so that the
+    // client area starts on a device pixel and every canvas pixel maps to
+    // whole device pixels.
+    place.style.transform = 'translate(' + left + 'px, ' + top + 'px)';
     place.style.width = shown.width + 'px';
     place.style.height = shown.height + 'px';
     ended.style.top = page.hidden ? '0' : (current.height * zoom + gap) + 'px';
     panel.style.left = panelLeft + 'px';
     panel.style.top = panelTop + 'px';
-    page.style.zoom = zoom === 1 ? '' : String(zoom);
+    page.style.transform = zoom === 1 ? '' : 'scale(' + zoom + ')';
     const changed = best.fit.drawScale !== fit.drawScale || canvas.width !== client.width * best.fit.drawScale
       || canvas.height !== client.height * best.fit.drawScale;
     fit = best.fit;

@@ -39,12 +39,15 @@ export async function openGame({ scale = 1, query = '', width = 900, height = 80
     async shot(rect) {
       const client = await game.client();
       await game.settle();
-      const fit = await browser.evaluate('Module.suslikPage.fit()');
+      const { fit, ratio } = await browser.evaluate('({ fit: Module.suslikPage.fit(), ratio: Math.round(devicePixelRatio * 1e6) / 1e6 })');
       if (!fit.whole)
         throw new Error(`the window is drawn at ${fit.scale}, not a whole scale`);
-      const block = fit.scale, zoom = block / scale;
+      const block = fit.scale, zoom = block / ratio;
+      // On whole device pixels: the page's boxes are kept in 1/64 CSS pixel.
+      const device = (css) => Math.round(css * ratio) / ratio;
       const png = await browser.screenshot({
-        x: client.x + rect.x * zoom, y: client.y + rect.y * zoom, width: rect.width * zoom, height: rect.height * zoom,
+        x: device(client.x + rect.x * zoom), y: device(client.y + rect.y * zoom),
+        width: device(rect.width * zoom), height: device(rect.height * zoom),
       });
       return crop(decodePng(png), { x: 0, y: 0, width: rect.width, height: rect.height }, block);
     },
