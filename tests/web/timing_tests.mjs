@@ -69,3 +69,51 @@ describe('timers in headless Chromium', () => {
     }
   });
 });
+
+describe('a hidden page', () => {
+  test('Timer2 does not tick while the page is hidden, and ticks the rest of its period after', async () => {
+    const game = await openGame();
+    const { browser } = game;
+    try {
+      // The page notes when it is hidden and shown, and when Timer2 ticks.
+      await browser.evaluate(`(() => {
+        window.seen = { changes: [], ticks: [] };
+        document.addEventListener('visibilitychange', () => window.seen.changes.push([document.visibilityState, performance.now()]));
+        let ticks = Number(Module.suslikPage.probe('Timer2', 'Ticks'));
+        (function watch() {
+          const now = Number(Module.suslikPage.probe('Timer2', 'Ticks'));
+          if (now !== ticks) window.seen.ticks.push(performance.now());
+          ticks = now;
+          setTimeout(watch, 5);
+        })();
+      })()`);
+      const started = Number(await game.probe('Timer2', 'StartedAt'));
+      // Hidden some 2 s into Timer2's 5 s, by another tab in front of it,
+      // for 6 s: longer than the whole period.
+      await sleep(2000);
+      const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+      await browser.until('document.visibilityState === "hidden"');
+      const notice = await browser.evaluate('[document.title, document.getElementById("notice").hidden, document.getElementById("notice").textContent]');
+      assert.deepEqual(notice.slice(0, 2), ['suslik (paused)', false]);
+      assert.match(notice[2], /paused/);
+      await sleep(6000);
+      await browser.send('Target.closeTarget', { targetId });
+      await browser.until('document.visibilityState === "visible"');
+      await browser.until('window.seen.ticks.length > 0', 10000);
+      const seen = await browser.evaluate('window.seen');
+      const [[, hiddenAt], [, shownAt]] = seen.changes;
+      const rest = 5000 - (hiddenAt - started);
+      console.log(`hidden ${(hiddenAt - started).toFixed(0)} ms into the period for ${(shownAt - hiddenAt).toFixed(0)} ms; ` +
+        `ticked ${(seen.ticks[0] - shownAt).toFixed(0)} ms after, ${rest.toFixed(0)} ms were left`);
+      assert.equal(seen.ticks.length, 1);
+      assert.ok(seen.ticks[0] > shownAt, 'no tick while hidden');
+      // The rest of the period, never less; a busy machine can only be late.
+      assert.ok(seen.ticks[0] - shownAt >= rest - 20 && seen.ticks[0] - shownAt <= rest + 250,
+        `ticked ${seen.ticks[0] - shownAt} ms after the page was shown, ${rest} ms were left`);
+      assert.equal(await browser.evaluate('[document.title, document.getElementById("notice").hidden].join()'), 'suslik,true');
+      assert.deepEqual(browser.errors, []);
+    } finally {
+      await game.close();
+    }
+  });
+});
