@@ -15,15 +15,26 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names.filter((name) => name !== build).map((name) => caches.delete(name))))
+    // The page's own request starts while the worker wakes up.
+    .then(() => self.registration.navigationPreload?.enable())
     .then(() => self.clients.claim()));
 });
+
+// The kept copy of a request: the page under any query (?script=) is the page.
+function kept(request) {
+  return caches.open(build).then((cache) => cache.match(request.mode === 'navigate' ? './' : request, { ignoreSearch: true }))
+    .then((response) => response ?? Promise.reject(new Error(`${request.url} is not kept offline`)));
+}
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin)
     return;
-  event.respondWith(fetch(request).catch(() => caches.open(build).then((cache) =>
-    // The page under any query (?script=) is the page.
-    cache.match(request.mode === 'navigate' ? './' : request, { ignoreSearch: true }).then((kept) => kept
-      ?? Promise.reject(new Error(`${request.url} is not kept offline`))))));
+  event.respondWith((async () => {
+    try {
+      return (request.mode === 'navigate' && await event.preloadResponse) || await fetch(request);
+    } catch {
+      return kept(request);
+    }
+  })());
 });
