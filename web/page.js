@@ -500,9 +500,12 @@ Module.suslikPage = (function () {
   Module.onRuntimeInitialized = function () {
     runtimeReady = true;
     arrange();
+  };
+  // A page opened behind another tab starts paused, once the game is made.
+  Module.postRun = [function () {
     if (document.hidden)
       visibilityChanged();
-  };
+  }];
 
   window.addEventListener('resize', arrange);
   watchRatio();

@@ -4,7 +4,9 @@
 // on, never a burst of catch-up ticks.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { openGame } from './page.mjs';
+import { serve } from '../../web/serve.mjs';
+import { Browser } from './browser.mjs';
+import { openGame, site } from './page.mjs';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -114,6 +116,39 @@ describe('a hidden page', () => {
       assert.deepEqual(browser.errors, []);
     } finally {
       await game.close();
+    }
+  });
+  test('a page opened behind another tab starts paused, and plays once it is shown', async () => {
+    const server = await serve(site);
+    const browser = await Browser.launch();
+    try {
+      const { targetId } = await browser.send('Target.createTarget',
+        { url: `http://127.0.0.1:${server.address().port}/`, background: true });
+      const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+      const evaluate = async (expression) =>
+        (await browser.send('Runtime.evaluate', { expression, returnByValue: true }, sessionId)).result.value;
+      const until = async (expression, timeoutMs) => {
+        for (const end = Date.now() + timeoutMs; !(await evaluate(expression));) {
+          assert.ok(Date.now() < end, `timed out waiting for ${expression}`);
+          await sleep(20);
+        }
+      };
+      await until('typeof Module === "object" && Module.calledRun === true', 10000);
+      // More than Timer2's whole period behind the other tab: no step.
+      await sleep(5500);
+      assert.deepEqual(await evaluate('[document.visibilityState, document.title, Module.suslikPage.probe("Timer2", "Ticks")]'),
+        ['hidden', 'suslik (paused)', '0']);
+      await browser.send('Target.activateTarget', { targetId });
+      await until('document.visibilityState === "visible"', 5000);
+      const shownAt = await evaluate('performance.now()');
+      await until('Module.suslikPage.probe("Timer2", "Ticks") === "1"', 10000);
+      const waited = (await evaluate('performance.now()')) - shownAt;
+      // Its whole period was left (less the moment before the pause).
+      assert.ok(waited >= 4500, `Timer2 ticked ${waited} ms after the page was shown`);
+      assert.equal(await evaluate('document.title'), 'suslik');
+    } finally {
+      await browser.close();
+      server.close();
     }
   });
 });
