@@ -12,6 +12,8 @@ Module.suslikPage = (function () {
   const font = '11px "MS Sans Serif", sans-serif';
   // Around the window and between it and the panel, in CSS pixels.
   const margin = 8, gap = 8;
+  // The panel's width beside the window, in CSS pixels.
+  const besideWidth = 184;
   // A held on-screen control repeats as a held key does.
   const repeatDelayMs = 500, repeatEveryMs = 33;
   const held = new Set(['left1', 'right1']);
@@ -140,6 +142,24 @@ Module.suslikPage = (function () {
     return { scale: HEAPF64[at], whole: HEAPF64[at + 1] === 1, drawScale: HEAPF64[at + 2] };
   }
 
+  // Below, the panel is as wide as the viewport and as tall as its content
+  // makes it; beside, it has a width of its own and may be as tall as the
+  // window. Its height below is measured (a layout, forced) only when its
+  // content or the viewport's width has changed, and first while the
+  // game's code is still on its way, not on the way to the first frame.
+  let panelBelow = null;
+
+  function measurePanel(width) {
+    panel.className = 'below';
+    panel.style.width = (width - 2 * margin) + 'px';
+    panelBelow = { width: width, height: panel.getBoundingClientRect().height };
+  }
+
+  function panelChanged() {
+    panelBelow = null;
+    arrange();
+  }
+
   // The device pixel ratio, without the float noise some browsers add
   // (2.0000000596 for 2).
   function devicePixelRatio() {
@@ -154,17 +174,18 @@ Module.suslikPage = (function () {
       return;
     const ratio = devicePixelRatio();
     const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
-    const choices = ['below', 'beside'].map(function (mode) {
-      panel.className = mode;
-      panel.style.width = mode === 'below' ? (width - 2 * margin) + 'px' : '';
-      const size = panel.getBoundingClientRect();
-      const fixed = mode === 'below' ? [2 * margin, 2 * margin + gap + size.height]
-                                     : [2 * margin + gap + size.width, 2 * margin];
-      return { mode: mode, size: size, fit: fitWindow(fixed[0], fixed[1], ratio, width, height) };
-    });
+    if (!panelBelow || panelBelow.width !== width)
+      measurePanel(width);
+    const below = panelBelow.height;
+    const choices = [
+      { mode: 'below', size: { width: width - 2 * margin, height: below },
+        fit: fitWindow(2 * margin, 2 * margin + gap + below, ratio, width, height) },
+      { mode: 'beside', size: { width: besideWidth, height: 0 },
+        fit: fitWindow(2 * margin + gap + besideWidth, 2 * margin, ratio, width, height) },
+    ];
     const best = choices[1].fit.scale > choices[0].fit.scale ? choices[1] : choices[0];
     panel.className = best.mode;
-    panel.style.width = best.mode === 'below' ? (width - 2 * margin) + 'px' : '';
+    panel.style.width = (best.mode === 'below' ? width - 2 * margin : besideWidth) + 'px';
     const device = function (css) { return Math.max(0, Math.round(css * ratio)) / ratio; };
     const zoom = best.fit.scale / ratio;
     const shown = { width: design.width * zoom, height: design.height * zoom };
@@ -457,7 +478,7 @@ Module.suslikPage = (function () {
   function showTouch(on) {
     touch.hidden = !on;
     touchToggle.setAttribute('aria-pressed', String(on));
-    arrange();
+    panelChanged();
   }
 
   touchToggle.addEventListener('click', function () { showTouch(touch.hidden); });
@@ -482,7 +503,7 @@ Module.suslikPage = (function () {
     document.getElementById('ended-text').textContent = text;
     document.getElementById('kills').textContent = kills >= 0 ? 'Kills: ' + kills : '';
     ended.hidden = false;
-    arrange();
+    panelChanged();
     document.getElementById('new-game').focus();
   }
 
@@ -510,6 +531,15 @@ Module.suslikPage = (function () {
   window.addEventListener('resize', arrange);
   watchRatio();
   showTouch(matchMedia('(pointer: coarse)').matches);
+  measurePanel(document.documentElement.clientWidth);
+  // Tools mounted in the panel later change its height (the observer's
+  // first call is of the size it starts with).
+  let toolsSeen = false;
+  new ResizeObserver(function () {
+    if (toolsSeen)
+      panelChanged();
+    toolsSeen = true;
+  }).observe(document.getElementById('page-tools'));
 
   return {
     setCaption: function (text) {
