@@ -149,6 +149,19 @@ Module.suslikPage = (function () {
   // game's code is still on its way, not on the way to the first frame.
   let panelBelow = null;
 
+  // The layout viewport in CSS pixels (not the visual one, which a pinch
+  // zoom changes), read when it changes rather than on the way to a frame.
+  let viewport = { width: 0, height: 0 };
+
+  function readViewport() {
+    viewport = { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+  }
+
+  function resized() {
+    readViewport();
+    arrange();
+  }
+
   function measurePanel(width) {
     panel.className = 'below';
     panel.style.width = (width - 2 * margin) + 'px';
@@ -173,7 +186,7 @@ Module.suslikPage = (function () {
     if (!runtimeReady || !design.width)
       return;
     const ratio = devicePixelRatio();
-    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    const width = viewport.width, height = viewport.height;
     if (!panelBelow || panelBelow.width !== width)
       measurePanel(width);
     const below = panelBelow.height;
@@ -236,7 +249,7 @@ Module.suslikPage = (function () {
   function watchRatio() {
     const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     query.addEventListener('change', function () {
-      arrange();
+      resized();
       watchRatio();
     }, { once: true });
   }
@@ -528,10 +541,11 @@ Module.suslikPage = (function () {
       visibilityChanged();
   }];
 
-  window.addEventListener('resize', arrange);
+  window.addEventListener('resize', resized);
   watchRatio();
   showTouch(matchMedia('(pointer: coarse)').matches);
-  measurePanel(document.documentElement.clientWidth);
+  readViewport();
+  measurePanel(viewport.width);
   // Tools mounted in the panel later change its height (the observer's
   // first call is of the size it starts with).
   let toolsSeen = false;
