@@ -455,10 +455,9 @@ Module.suslikPage = (function () {
     if (shortCut)
       button.setAttribute('aria-keyshortcuts', shortCut);
     button.disabled = !enabled;
+    // A weapon's control shows its key, as the weapons are known by them.
     if (/^[0-9]$/.test(shortCut))
       button.textContent = shortCut + ' ' + button.textContent;
-    else if (text.length > 8)
-      button.classList.add('wide');
     if (held.has(name)) {
       // Runs at once on the touch or press, then again while held.
       button.addEventListener('pointerdown', function (event) {
