@@ -154,12 +154,14 @@ describe('the site server, a process of its own', () => {
     assert.equal((await request(port, 'GET', '/')).status, 200, 'a client that leaves midway harms nothing');
   });
 
-  test('five hundred requests at once for the same file each get all of it', async () => {
-    const answers = await Promise.all(Array.from({ length: 500 }, () => request(port, 'GET', '/big.bin')));
+  test('two thousand requests at once for the same file each get all of it', async () => {
+    const answers = await Promise.all(Array.from({ length: 2000 }, () => request(port, 'GET', '/index.html')));
     for (const answer of answers) {
       assert.equal(answer.status, 200);
-      assert.equal(answer.body.length, 1 << 20);
+      assert.match(answer.body.toString(), /<title>suslik<\/title>\n$/);
     }
+    const large = await Promise.all(Array.from({ length: 200 }, () => request(port, 'GET', '/big.bin')));
+    assert.ok(large.every((answer) => answer.status === 200 && answer.body.length === 1 << 20));
     assert.equal(server.exitCode, null);
   });
 });
