@@ -144,23 +144,14 @@ Module.suslikPage = (function () {
 
   // Below, the panel is as wide as the viewport and as tall as its content
   // makes it; beside, it has a width of its own and may be as tall as the
-  // window. Its height below is measured (a layout, forced) only when its
-  // content or the viewport's width has changed, and first while the
-  // game's code is still on its way, not on the way to the first frame.
+  // window. Its height below, and the viewport's size, are what the
+  // browser's own layout found (observed), so that fitting the window
+  // forces no layout on the way to the first frame; they are read at once
+  // only when not known yet.
   let panelBelow = null;
-
   // The layout viewport in CSS pixels (not the visual one, which a pinch
-  // zoom changes), read when it changes rather than on the way to a frame.
-  let viewport = { width: 0, height: 0 };
-
-  function readViewport() {
-    viewport = { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
-  }
-
-  function resized() {
-    readViewport();
-    arrange();
-  }
+  // zoom changes).
+  let viewport = null;
 
   function measurePanel(width) {
     panel.className = 'below';
@@ -186,6 +177,8 @@ Module.suslikPage = (function () {
     if (!runtimeReady || !design.width)
       return;
     const ratio = devicePixelRatio();
+    if (!viewport)
+      viewport = { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
     const width = viewport.width, height = viewport.height;
     if (!panelBelow || panelBelow.width !== width)
       measurePanel(width);
@@ -249,7 +242,7 @@ Module.suslikPage = (function () {
   function watchRatio() {
     const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     query.addEventListener('change', function () {
-      resized();
+      arrange();
       watchRatio();
     }, { once: true });
   }
@@ -540,17 +533,35 @@ Module.suslikPage = (function () {
       visibilityChanged();
   }];
 
-  window.addEventListener('resize', resized);
   watchRatio();
   showTouch(matchMedia('(pointer: coarse)').matches);
-  readViewport();
-  measurePanel(viewport.width);
-  // Tools mounted in the panel later change its height (the observer's
-  // first call is of the size it starts with).
+  // The panel below, at the width it will most likely have, for the
+  // browser's first layout to measure.
+  panel.className = 'below';
+  panel.style.width = (window.innerWidth - 2 * margin) + 'px';
+  // The root fills the viewport: its size is the viewport's, on every
+  // resize and zoom.
+  new ResizeObserver(function (entries) {
+    const box = entries[entries.length - 1].contentRect;
+    viewport = { width: box.width, height: box.height };
+    arrange();
+  }).observe(document.documentElement);
+  new ResizeObserver(function (entries) {
+    const box = entries[entries.length - 1].borderBoxSize[0];
+    if (panel.className !== 'below' || !viewport || Math.abs(box.inlineSize - (viewport.width - 2 * margin)) > 0.5)
+      return;
+    const was = panelBelow;
+    panelBelow = { width: viewport.width, height: box.blockSize };
+    // Its content has changed (tools mounted, a font loaded): fitted again.
+    if (was && was.width === viewport.width && Math.abs(was.height - box.blockSize) > 0.5)
+      arrange();
+  }).observe(panel);
+  // Tools mounted in the panel beside the window leave its height below
+  // unknown (the observer's first call is of the size it starts with).
   let toolsSeen = false;
   new ResizeObserver(function () {
-    if (toolsSeen)
-      panelChanged();
+    if (toolsSeen && panel.className === 'beside')
+      panelBelow = null;
     toolsSeen = true;
   }).observe(document.getElementById('page-tools'));
 
