@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QtMath>
 
 #include <algorithm>
 #include <bit>
@@ -500,6 +501,18 @@ private:
     QRect rect_;
 };
 
+// The painter's device in its own coordinates: a widget counts in layout
+// pixels, an image or a pixmap in device pixels.
+QRect deviceRect(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return {};
+    const bool pixels = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap;
+    const qreal scale = pixels ? device->devicePixelRatioF() : 1.0;
+    return {0, 0, qCeil(device->width() / scale), qCeil(device->height() / scale)};
+}
+
 } // namespace
 
 QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client)
@@ -545,20 +558,25 @@ void ScenePainter::paint(QPainter& painter, const scene::Form& form, const Pictu
         index_ = std::make_unique<scene::ControlIndex>(form);
     const StorePaints paints(pictures);
     const QRect bounds = area.boundingRect();
-    index_->update(paints, {bounds.x(), bounds.y(), bounds.width(), bounds.height()});
+    // What is kept follows the device: a window made large and then small
+    // again keeps the memory of its present size only.
+    const QRect client = deviceRect(painter).united(bounds);
+    index_->update(paints, {client.x(), client.y(), client.width(), client.height()});
     const Walk walk = walkDown(*index_, paints, area);
     const QPaintDevice* device = painter.device();
     if (!device || device->devicePixelRatioF() != 1.0 || !painter.worldTransform().isIdentity() ||
         bounds.left() < 0 || bounds.top() < 0) {
+        frame_ = QImage();
         paintWithQPainter(painter, form, pictures, area, walk);
         return;
     }
 
     // Composed in a frame of our own, then handed to the device in one
-    // copy for each rectangle of the area.
-    if (frame_.width() <= bounds.right() || frame_.height() <= bounds.bottom())
-        frame_ = QImage(std::max(frame_.width(), bounds.right() + 1),
-                        std::max(frame_.height(), bounds.bottom() + 1), QImage::Format_RGB32);
+    // copy for each rectangle of the area. Every pixel of the area is
+    // composed afresh, so a frame made anew for a new size loses nothing.
+    const QSize frameSize(client.right() + 1, client.bottom() + 1);
+    if (frame_.size() != frameSize)
+        frame_ = QImage(frameSize, QImage::Format_RGB32);
     Pixels pixels(frame_);
     const std::vector<QRect> areaRects(area.begin(), area.end());
     const QRgb formColour = toQColor(form.Color()).rgb();

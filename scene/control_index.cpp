@@ -11,6 +11,7 @@ void PixelMask::reset(const Rect& bounds)
     bounds_ = bounds;
     words_ = (std::size_t(std::max(bounds.width, 0)) + 63) / 64;
     bits_.assign(words_ * std::size_t(std::max(bounds.height, 0)), 0);
+    bits_.shrink_to_fit(); // after a larger area, only what this one needs
 }
 
 // Calls visit(word, mask, left, y) for the words of each row of `rect`,
@@ -106,14 +107,15 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     }
     settled_.resize(order.size(), 0);
 
-    // Paints may reach further than before: tiles for all of it.
+    // Tiles over what paints may reach, and only that: a client area that
+    // grows or shrinks is sorted out again for its new size.
     if (!area.isEmpty()) {
         const int left = area.left >> tileShift << tileShift, top = area.top >> tileShift << tileShift;
-        const Rect aligned{left, top, saturate(area.right() - left), saturate(area.bottom() - top)};
-        if (!grid_.contains(aligned)) {
-            grid_ = grid_.united(aligned);
-            grid_.width = (grid_.width + tileSize - 1) >> tileShift << tileShift;
-            grid_.height = (grid_.height + tileSize - 1) >> tileShift << tileShift;
+        Rect aligned{left, top, saturate(area.right() - left), saturate(area.bottom() - top)};
+        aligned.width = (aligned.width + tileSize - 1) >> tileShift << tileShift;
+        aligned.height = (aligned.height + tileSize - 1) >> tileShift << tileShift;
+        if (aligned != grid_) {
+            grid_ = aligned;
             columns_ = grid_.width >> tileShift;
             rows_ = grid_.height >> tileShift;
             rebuild = true;
@@ -180,6 +182,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
             if (settled_[z])
                 all.push_back({order[z], int(z), order[z]->paintedRect(), {}, Paints::Nothing});
         buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
+        buried_.shrink_to_fit();
         sortOut(all, paints);
     } else if (!settling.empty()) {
         std::vector<Settled> candidates;

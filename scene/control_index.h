@@ -71,8 +71,10 @@ public:
 
     const Form& form() const { return form_; }
 
-    // Brings the index up to date with the form, once for each paint of
-    // `area` (which may be made of many rectangles).
+    // Brings the index up to date with the form, once for each paint.
+    // `area` is all that paints may reach (the client area); when it
+    // changes, the index sorts its controls out again for the new one and
+    // keeps memory for that one alone.
     void update(const ControlPaints& paints, const Rect& area);
 
     // Calls visit(control, paints, painted rectangle, shows) for each

@@ -375,6 +375,32 @@ TEST(PlayedGame, PaintsWhatTheReferencePaintsAfterEveryTick)
     EXPECT_GT(form.KillCount(), 0) << "the shots should have won some trophies";
 }
 
+// A window made very large and then small again: the painter keeps a frame
+// of the window's present size only, and paints it right at every size.
+TEST(ResizedWindow, KeepsAFrameOfItsPresentSizeOnly)
+{
+    game::HeadlessGame headless(5, desktop::CaptionWidth());
+    game::TForm1& form = headless.form;
+    for (int i = 0; i < 30; ++i)
+        form.suslik1->Click();
+    const desktop::PictureStore pictures(game::pictureSet);
+    desktop::ScenePainter painter; // kept from size to size, as the window keeps it
+    for (const QSize size : {desktop::nominalClientSize(form), QSize(3000, 2500),
+                             desktop::nominalClientSize(form), QSize(320, 240)}) {
+        QImage window(size, QImage::Format_RGB32);
+        window.fill(Qt::magenta);
+        {
+            QPainter onto(&window);
+            painter.paint(onto, form, pictures, window.rect());
+        }
+        EXPECT_EQ(painter.frameSize(), size);
+        const QImage reference = referencePicture(form, pictures, size, 1);
+        EXPECT_TRUE(window == reference)
+            << size.width() << " x " << size.height() << ": " << firstDifference(window, reference);
+        form.Timer2Timer();
+    }
+}
+
 // Counter captions are measured from their characters' advances; every
 // caption must still measure what a full text layout measures.
 TEST(CaptionWidth, MeasuresWhatTheFontsTextLayoutMeasures)
