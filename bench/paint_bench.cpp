@@ -1,7 +1,8 @@
-// Painting the client area with the window's own code, against writing the
-// client surface once (a memcpy of its pixels): a full repaint at 1 000,
-// 10 000 and 100 000 trophies, and the frame after a real Timer2 tick at
-// 1 000, 10 000 and 100 000 susliks.
+// Painting the client area with the window's own code into an image,
+// against writing the client surface once (a memcpy of its pixels): a full
+// repaint at 1 000, 10 000 and 100 000 trophies, and the frame after a real
+// Timer2 tick at 1 000, 10 000 and 100 000 susliks (against the write and a
+// read of every suslik's place).
 
 #include "bench/paint_bench.h"
 
@@ -99,8 +100,7 @@ BENCHMARK(FullRepaint_trophies)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(ben
 
 // `range(0)` susliks over 10 000 trophies: a real Timer2 tick (not timed),
 // then the paint the window does for it, on the region it hands to Qt for
-// the scene's dirty region (timed: the benchmark's time), and, of the same
-// scene right after, a full repaint (the counter full_s, for the ratio).
+// the scene's dirty region (timed), into an image.
 void TickFrame_susliks(benchmark::State& state)
 {
     PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
@@ -112,7 +112,7 @@ void TickFrame_susliks(benchmark::State& state)
     paintWhole(target, painter, scene);
     form.clearDirty();
     int ticks = 0;
-    double rects = 0, full = 0;
+    double rects = 0;
     for (auto _ : state) {
         form.Timer2Timer();
         const QRegion region = desktop::repaintRegion(form.dirty(), client);
@@ -121,9 +121,6 @@ void TickFrame_susliks(benchmark::State& state)
         paint(target, painter, scene, region);
         state.SetIterationTime(secondsSince(begin));
         form.clearDirty();
-        const Clock::time_point wholeBegin = Clock::now();
-        paintWhole(target, painter, scene);
-        full += secondsSince(wholeBegin);
         if (++ticks % bench::safeTicks == 0) {
             start.restore(form);
             paintWhole(target, painter, scene);
@@ -136,9 +133,39 @@ void TickFrame_susliks(benchmark::State& state)
         state.SkipWithError("a suslik reached the bottom");
     state.counters["items"] = double(state.range(0));
     state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
-    state.counters["full_s"] = benchmark::Counter(full, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(TickFrame_susliks)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The least that frame needs: one write of every pixel of the client
+// surface, and a read of every suslik's place, from plain arrays.
+void TickFrame_floor(benchmark::State& state)
+{
+    const PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
+    std::vector<int> lefts, tops;
+    for (const scene::Image* suslik : scene.game->form.Susliks()) {
+        lefts.push_back(suslik->Left());
+        tops.push_back(suslik->Top());
+    }
+    QImage from(scene.size, QImage::Format_RGB32), to(scene.size, QImage::Format_RGB32);
+    from.fill(Qt::white);
+    for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
+        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < lefts.size(); ++i)
+            sum += lefts[i] + tops[i];
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(to.constBits());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(secondsSince(begin));
+    }
+}
+BENCHMARK(TickFrame_floor)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)
