@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <utility>
 
 namespace scene {
 
@@ -217,6 +218,207 @@ void ControlIndex::sortOut(const std::vector<Settled>& candidates, const Control
             covered_.cover(rect);
     }
     std::reverse(shown_.begin(), shown_.end());
+}
+
+std::vector<const Control*> DrawList::controlsIn(const Rect& rect) const
+{
+    std::vector<const Control*> controls;
+    for (const Draw& draw : draws) {
+        const std::span<const Rect> parts = clipsOf(draw);
+        if (std::any_of(parts.begin(), parts.end(), [&](const Rect& clip) { return rect.contains(clip); }))
+            controls.push_back(draw.control);
+    }
+    return controls;
+}
+
+DrawWalk::DrawWalk(std::span<const Rect> area)
+{
+    Rect bounds;
+    for (const Rect& rect : area)
+        if (!rect.isEmpty()) {
+            area_.push_back(rect);
+            bounds = bounds.united(rect);
+        }
+    if (area_.empty())
+        return;
+    left_ = bounds.left >> shift << shift;
+    top_ = bounds.top >> shift << shift;
+    columns_ = int((bounds.right() - 1 - left_) >> shift) + 1;
+    rows_ = int((bounds.bottom() - 1 - top_) >> shift) + 1;
+    right_ = left_ + std::int64_t{columns_} * size;
+    bottom_ = top_ + std::int64_t{rows_} * size;
+    words_ = (columns_ + 63) / 64;
+    open_.assign(std::size_t(words_) * std::size_t(rows_), 0);
+    for (const Rect& rect : area_) {
+        const Span s = touched(rect);
+        for (int row = s.row0; row <= s.row1; ++row)
+            forEachWord(row, s.column0, s.column1,
+                        [](std::uint64_t& word, std::uint64_t mask, int) { word |= mask; });
+    }
+    blockColumns_ = (columns_ + blockTiles - 1) / blockTiles;
+    blocks_.assign(std::size_t(blockColumns_) * std::size_t((rows_ + blockTiles - 1) / blockTiles), 0);
+    for (int row = 0; row < rows_; ++row)
+        for (int column = 0; column < columns_; ++column)
+            if (isOpen(row, column)) {
+                ++openCount_;
+                ++block(row, column);
+            }
+}
+
+DrawWalk::Span DrawWalk::touched(const Rect& rect) const
+{
+    const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
+    const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
+    if (rect.isEmpty() || l >= r || t >= b)
+        return {};
+    return {int((l - left_) >> shift), int((r - 1 - left_) >> shift), int((t - top_) >> shift),
+            int((b - 1 - top_) >> shift)};
+}
+
+// The tiles that lie wholly inside a rectangle.
+DrawWalk::Span DrawWalk::whole(const Rect& rect) const
+{
+    const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
+    const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
+    if (rect.isEmpty() || l >= r || t >= b)
+        return {};
+    return {int((l - left_ + size - 1) >> shift), int(((r - left_) >> shift) - 1),
+            int((t - top_ + size - 1) >> shift), int(((b - top_) >> shift) - 1)};
+}
+
+// Whether at least one of these tiles is open. Most hidden controls lie in
+// blocks of tiles that are closed whole, which is one look each.
+bool DrawWalk::anyOpen(const Span& s) const
+{
+    const int br0 = s.row0 / blockTiles, br1 = s.row1 / blockTiles;
+    const int bc0 = s.column0 / blockTiles, bc1 = s.column1 / blockTiles;
+    const int* blocks = blocks_.data();
+    const std::size_t stride = std::size_t(blockColumns_);
+    bool anyBlock = false;
+    if (br1 - br0 <= 1 && bc1 - bc0 <= 1) {
+        // A small control: at most four blocks, looked at without a loop.
+        anyBlock = (blocks[br0 * stride + std::size_t(bc0)] | blocks[br0 * stride + std::size_t(bc1)] |
+                    blocks[br1 * stride + std::size_t(bc0)] | blocks[br1 * stride + std::size_t(bc1)]) != 0;
+    } else {
+        for (int row = br0; row <= br1 && !anyBlock; ++row)
+            for (int column = bc0; column <= bc1 && !anyBlock; ++column)
+                anyBlock = blocks[std::size_t(row) * stride + std::size_t(column)] != 0;
+    }
+    if (!anyBlock)
+        return false;
+    for (int row = s.row0; row <= s.row1; ++row)
+        if (rowOpen(row, s.column0, s.column1))
+            return true;
+    return false;
+}
+
+// Whether a tile of `row` from column0 to column1 is open.
+bool DrawWalk::rowOpen(int row, int column0, int column1) const
+{
+    const int w0 = column0 >> 6, w1 = column1 >> 6;
+    const std::uint64_t first = ~std::uint64_t{0} << (column0 & 63);
+    const std::uint64_t last = ~std::uint64_t{0} >> (63 - (column1 & 63));
+    const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+    if (w0 == w1)
+        return (words[w0] & first & last) != 0;
+    if ((words[w0] & first) || (words[w1] & last))
+        return true;
+    for (int w = w0 + 1; w < w1; ++w)
+        if (words[w])
+            return true;
+    return false;
+}
+
+// Calls visit(word, mask, index) for the words of `row` that hold columns
+// column0 to column1, with the mask of those columns in each.
+template <class Visit>
+void DrawWalk::forEachWord(int row, int column0, int column1, Visit visit)
+{
+    std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+    for (int w = column0 >> 6; w <= column1 >> 6; ++w) {
+        const int first = std::max(column0 - w * 64, 0), last = std::min(column1 - w * 64, 63);
+        const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+        visit(words[w], high & (~std::uint64_t{0} << first), w);
+    }
+}
+
+void DrawWalk::closeUnder(const Rect& rect)
+{
+    const Span s = whole(rect);
+    for (int row = s.row0; row <= s.row1; ++row)
+        forEachWord(row, s.column0, s.column1, [&](std::uint64_t& word, std::uint64_t mask, int w) {
+            for (std::uint64_t closing = word & mask; closing != 0; closing &= closing - 1) {
+                --openCount_;
+                --block(row, w * 64 + std::countr_zero(closing));
+            }
+            word &= ~mask;
+        });
+}
+
+void DrawWalk::addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const
+{
+    for (int row = s.row0; row <= s.row1; ++row) {
+        int start = -1;
+        for (int column = s.column0; column <= s.column1 + 1; ++column) {
+            const bool open = column <= s.column1 && isOpen(row, column);
+            if (open && start < 0)
+                start = column;
+            if (!open && start >= 0) {
+                const Rect run =
+                    Rect{left_ + start * size, top_ + row * size, (column - start) * size, size}.intersected(
+                        within);
+                for (const Rect& rect : area_)
+                    if (const Rect part = run.intersected(rect); !part.isEmpty())
+                        out.push_back(part);
+                start = -1;
+            }
+        }
+    }
+}
+
+bool DrawWalk::visit(const Control& control, Paints what, const Rect& rect, const Rect* shows)
+{
+    if (what == Paints::Nothing)
+        return true;
+    const Span span = touched(rect);
+    if (span.isEmpty() || !anyOpen(span))
+        return true;
+    DrawList::Draw draw{&control, list_.clips.size(), 0};
+    if (span.count() >= clippedTiles) {
+        addOpen(span, rect, list_.clips);
+    } else {
+        // The rows of tiles through which it shows: most pictures are
+        // partly covered by later ones, and drawn whole they wrote the
+        // surface about five times over.
+        int first = span.row0, last = span.row1;
+        while (first <= last && !rowOpen(first, span.column0, span.column1))
+            ++first;
+        while (last > first && !rowOpen(last, span.column0, span.column1))
+            --last;
+        Rect rows = Rect{left_ + span.column0 * size, top_ + first * size,
+                         (span.column1 - span.column0 + 1) * size, (last - first + 1) * size}
+                        .intersected(rect);
+        if (shows)
+            rows = rows.intersected(*shows);
+        for (const Rect& part : area_)
+            if (const Rect clip = part.intersected(rows); !clip.isEmpty())
+                list_.clips.push_back(clip);
+    }
+    draw.endClip = list_.clips.size();
+    list_.draws.push_back(draw);
+    if (what == Paints::Opaque)
+        closeUnder(rect);
+    return openCount_ != 0;
+}
+
+DrawList DrawWalk::finish()
+{
+    // The form's colour shows where no control covers a whole tile.
+    if (openCount_ != 0)
+        addOpen({0, columns_ - 1, 0, rows_ - 1}, Rect{left_, top_, columns_ * size, rows_ * size},
+                list_.background);
+    std::reverse(list_.draws.begin(), list_.draws.end());
+    return std::move(list_);
 }
 
 } // namespace scene

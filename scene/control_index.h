@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace scene {
@@ -166,5 +167,105 @@ private:
     PixelMask covered_;                // by settled controls, while sorting them out
     std::vector<std::uint8_t> buried_; // by tile: whether a settled control lies buried there
 };
+
+// What a paint of an area draws, worked out by one walk of the index from
+// the top of the drawing order down. Pictures, shapes and labels are opaque:
+// a control that the controls drawn over it cover whole within the area is
+// left out, and each control is drawn only within its clips, where some of
+// it may still show; the form's colour only where no control covers it.
+// Drawing each listed control whole within the area, in order, gives the
+// same picture, for a painter that clips to one area at a time.
+struct DrawList {
+    struct Draw {
+        const Control* control = nullptr;
+        std::size_t firstClip = 0, endClip = 0; // its part of `clips`
+    };
+    std::vector<Rect> background; // where the form's colour shows
+    std::vector<Draw> draws;      // in drawing order
+    std::vector<Rect> clips;      // within the area and the control's painted rectangle
+
+    std::span<const Rect> clipsOf(const Draw& draw) const
+    {
+        return {clips.data() + draw.firstClip, draw.endClip - draw.firstClip};
+    }
+    // The controls that show in one rectangle of the area, in drawing
+    // order: drawn whole over the form's colour and clipped to it, they
+    // paint it as the list does.
+    std::vector<const Control*> controlsIn(const Rect& rect) const;
+};
+
+// The walk behind a draw list: the area cut into 8-pixel tiles, each open
+// while what it shows is still to be decided. A tile outside the area, or
+// wholly under a control drawn so far, is closed; a control that touches no
+// open tile is left out.
+class DrawWalk {
+public:
+    explicit DrawWalk(std::span<const Rect> area);
+
+    // One control met on the way down, as ControlIndex::walkDown hands it
+    // over; false once every tile is closed.
+    bool visit(const Control& control, Paints what, const Rect& rect, const Rect* shows);
+    DrawList finish();
+
+private:
+    static constexpr int shift = 3; // 8-pixel tiles
+    static constexpr int size = 1 << shift;
+    // Tiles are also counted by blocks of 4 × 4, for a quick first look.
+    static constexpr int blockTiles = 4;
+    // A control that touches this many tiles or more is clipped to the
+    // tiles still open when the walk met it; a smaller one to the rows of
+    // tiles that held an open tile then.
+    static constexpr int clippedTiles = 64;
+
+    // Tiles from column0 to column1 and row0 to row1, bounds included;
+    // empty when a first index exceeds its last.
+    struct Span {
+        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
+        bool isEmpty() const { return column0 > column1 || row0 > row1; }
+        int count() const { return isEmpty() ? 0 : (column1 - column0 + 1) * (row1 - row0 + 1); }
+    };
+
+    Span touched(const Rect& rect) const;
+    Span whole(const Rect& rect) const;
+    bool anyOpen(const Span& s) const;
+    bool rowOpen(int row, int column0, int column1) const;
+    bool isOpen(int row, int column) const
+    {
+        return (open_[std::size_t(row) * std::size_t(words_) + std::size_t(column >> 6)] >> (column & 63)) &
+               1;
+    }
+    int& block(int row, int column)
+    {
+        return blocks_[std::size_t(row / blockTiles) * std::size_t(blockColumns_) +
+                       std::size_t(column / blockTiles)];
+    }
+    void closeUnder(const Rect& rect);
+    // Adds to `out` each run of open tiles among these, cut to the area's
+    // rectangles and to `within`.
+    void addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const;
+    template <class Visit>
+    void forEachWord(int row, int column0, int column1, Visit visit);
+
+    std::vector<Rect> area_;
+    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
+    std::int64_t right_ = 0, bottom_ = 0;
+    std::vector<std::uint64_t> open_;
+    int openCount_ = 0;
+    int blockColumns_ = 0;
+    std::vector<int> blocks_; // open tiles in each block
+    DrawList list_;           // from the top down until finish()
+};
+
+// What a paint of `area` (disjoint rectangles) draws now. `paints` is the
+// painter's ControlPaints, as for ControlIndex::walkDown.
+template <class PaintsOf>
+DrawList drawList(const ControlIndex& index, const PaintsOf& paints, std::span<const Rect> area)
+{
+    DrawWalk walk(area);
+    index.walkDown(paints, [&](const Control& control, Paints what, const Rect& rect, const Rect* shows) {
+        return walk.visit(control, what, rect, shows);
+    });
+    return walk.finish();
+}
 
 } // namespace scene

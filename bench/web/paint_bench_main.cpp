@@ -92,7 +92,8 @@ EMSCRIPTEN_KEEPALIVE int bench_record(int cull)
     if (cull) {
         for (int frame = 0; frame <= scene::ControlIndex::settleAfter; ++frame)
             painted->painter.paint(area);
-        controls = painted->painter.controlsToPaint(area);
+        for (const scene::DrawList::Draw& draw : painted->painter.drawList({&area, 1}).draws)
+            controls.push_back(draw.control);
     } else {
         for (const scene::Control* control : painted->game.form.drawOrder())
             if (control->Visible() && control->paintedRect().intersects(area))
