@@ -152,11 +152,11 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     std::vector<Settled> settling;
     std::erase_if(moving_, [&](Moving& m) {
         const Control& control = *m.control;
-        const Rect rect = control.paintedRect();
-        if (rect != m.rect || control.Visible() != m.visible || pictureOf(control) != m.picture) {
+        if (control.changes() != m.changes) {
             m = moving(control);
             return false;
         }
+        const Rect rect = control.paintedRect();
         if (++m.quiet < settleAfter)
             return false;
         settled_[std::size_t(m.z)] = 1;

@@ -109,12 +109,9 @@ public:
 private:
     struct Moving {
         const Control* control = nullptr;
-        int z = 0; // place in the drawing order
-        // What the control covered at the last paint.
-        Rect rect;
-        bool visible = false;
-        const PictureInfo* picture = nullptr;
-        int quiet = 0; // paints since it last changed
+        int z = 0;                 // place in the drawing order
+        std::uint32_t changes = 0; // the control's count at the last paint
+        int quiet = 0;             // paints since it last changed
     };
     struct Settled {
         const Control* control = nullptr;
@@ -137,14 +134,7 @@ private:
     // Looked at for every moving control at every paint: inline.
     static Moving moving(const Control& control)
     {
-        return {&control,          control.drawIndex(), control.paintedRect(),
-                control.Visible(), pictureOf(control),  0};
-    }
-    static const PictureInfo* pictureOf(const Control& control)
-    {
-        if (control.kind() != ControlKind::Image)
-            return nullptr;
-        return static_cast<const Image&>(control).Picture().info();
+        return {&control, control.drawIndex(), control.changes(), 0};
     }
 
     // Tiles of the grid that a rectangle touches.
