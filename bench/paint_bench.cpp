@@ -36,6 +36,28 @@ PaintScene::PaintScene(int susliks, std::size_t trophies)
     game->form.clearDirty();
 }
 
+SurfaceWrite::SurfaceWrite(QSize client, const game::TForm1* moving)
+    : from_(client, QImage::Format_RGB32), to_(client, QImage::Format_RGB32)
+{
+    from_.fill(Qt::white);
+    if (moving)
+        for (const scene::Image* suslik : moving->Susliks()) {
+            lefts_.push_back(suslik->Left());
+            tops_.push_back(suslik->Top());
+        }
+}
+
+void SurfaceWrite::operator()()
+{
+    std::memcpy(to_.bits(), from_.constBits(), std::size_t(from_.sizeInBytes()));
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < lefts_.size(); ++i)
+        sum += lefts_[i] + tops_[i];
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(to_.constBits());
+    benchmark::ClobberMemory();
+}
+
 PaintScene& PaintScene::get(int susliks, std::size_t trophies)
 {
     auto& scene = builtScenes[{susliks, trophies}];
@@ -71,15 +93,10 @@ void paintWhole(QImage& target, desktop::ScenePainter& painter, const PaintScene
 // The floor: one write of every pixel of the client surface.
 void WriteSurface_floor(benchmark::State& state)
 {
-    const QSize size = PaintScene::get(1'000, 1'000).size;
-    QImage from(size, QImage::Format_RGB32), to(size, QImage::Format_RGB32);
-    from.fill(Qt::white);
-    for (auto _ : state) {
-        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
-        benchmark::DoNotOptimize(to.constBits());
-        benchmark::ClobberMemory();
-    }
-    state.counters["bytes"] = double(from.sizeInBytes());
+    bench::SurfaceWrite write(PaintScene::get(1'000, 1'000).size);
+    for (auto _ : state)
+        write();
+    state.counters["bytes"] = write.bytes();
 }
 BENCHMARK(WriteSurface_floor)->Unit(benchmark::kMicrosecond);
 
@@ -134,42 +151,25 @@ void TickFrame_susliks(benchmark::State& state)
     state.counters["items"] = double(state.range(0));
     state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(TickFrame_susliks)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// 1 000, 10 000 and 100 000 susliks, timed by hand.
+void tickFrameRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(TickFrame_susliks)->Apply(tickFrameRuns);
 
 // The least that frame needs: one write of every pixel of the client
 // surface, and a read of every suslik's place, from plain arrays.
 void TickFrame_floor(benchmark::State& state)
 {
     const PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
-    std::vector<int> lefts, tops;
-    for (const scene::Image* suslik : scene.game->form.Susliks()) {
-        lefts.push_back(suslik->Left());
-        tops.push_back(suslik->Top());
-    }
-    QImage from(scene.size, QImage::Format_RGB32), to(scene.size, QImage::Format_RGB32);
-    from.fill(Qt::white);
+    bench::SurfaceWrite write(scene.size, &scene.game->form);
     for (auto _ : state) {
         const Clock::time_point begin = Clock::now();
-        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
-        std::int64_t sum = 0;
-        for (std::size_t i = 0; i < lefts.size(); ++i)
-            sum += lefts[i] + tops[i];
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(to.constBits());
-        benchmark::ClobberMemory();
+        write();
         state.SetIterationTime(secondsSince(begin));
     }
 }
-BENCHMARK(TickFrame_floor)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickFrame_floor)->Apply(tickFrameRuns);
 
 } // namespace

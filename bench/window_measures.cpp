@@ -16,8 +16,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
-
 #ifdef SUSLIK_BENCH_XCB
 #include <xcb/xcb.h>
 #endif
@@ -30,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 namespace bench {
@@ -136,28 +133,15 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The least a frame after a tick needs: one write of every pixel of the
-// client surface, and a read of every suslik's place (from plain arrays).
+// The least that frame needs, timed as the frame is.
 double frameFloorMs(const game::TForm1& form, QSize client)
 {
-    std::vector<int> lefts, tops;
-    for (const scene::Image* suslik : form.Susliks()) {
-        lefts.push_back(suslik->Left());
-        tops.push_back(suslik->Top());
-    }
-    QImage from(client, QImage::Format_RGB32), to(client, QImage::Format_RGB32);
-    from.fill(Qt::white);
+    SurfaceWrite write(client, &form);
     std::vector<double> times;
     for (int i = 0; i < 31; ++i) {
         QElapsedTimer floor;
         floor.start();
-        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
-        std::int64_t sum = 0;
-        for (std::size_t s = 0; s < lefts.size(); ++s)
-            sum += lefts[s] + tops[s];
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(to.constBits());
-        benchmark::ClobberMemory();
+        write();
         times.push_back(double(floor.nsecsElapsed()) / 1e6);
     }
     return median(times);

@@ -325,9 +325,13 @@ struct PainterCase {
 
 class RandomScene : public testing::TestWithParam<PainterCase> {};
 
-TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
+// Paints a random scene with `Painter` (the window's, or the page's way),
+// before and after every round of changes; `eachRound` looks at more.
+template <class Painter>
+void paintRandomScene(
+    const PainterCase& param,
+    const std::function<void(const scene::Form&, const desktop::PictureStore&, QSize, int)>& eachRound = {})
 {
-    const PainterCase& param = GetParam();
     BareForm bare{desktop::CaptionWidth()};
     scene::Form& form = bare.form;
     const desktop::PictureStore pictures(game::pictureSet);
@@ -336,56 +340,43 @@ TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
     SceneMaker maker(form, param.seed, client);
     maker.addControls(param.layoutControls, true);
     form.clearDirty();
-    Window window(form, pictures, client, param.dpr);
-    window.expectSameAsReference("first paint");
+    Painter painter(form, pictures, client, param.dpr);
+    painter.expectSameAsReference("first paint");
 
     maker.addControls(param.runtimeControls, false); // created during play
-    window.flush();
-    window.expectSameAsReference("after the runtime controls");
+    painter.flush();
+    painter.expectSameAsReference("after the runtime controls");
 
     for (int round = 0; round < 30 && !testing::Test::HasFailure(); ++round) {
         maker.change(1 + round % 7);
         if (round == 17)
             form.setColor(scene::Color::rgb(255, 99, 99));
-        if (round % 5 == 4) {
-            // A picture taken by another painter before the window's own
-            // paint, as a replay's snapshot is: both must be right.
-            const QImage snapshot = desktop::renderScene(form, pictures, client);
-            EXPECT_TRUE(snapshot == referencePicture(form, pictures, client, 1))
-                << "snapshot after round " << round;
-        }
-        window.flush();
-        window.expectSameAsReference("after change round " + std::to_string(round));
+        if (eachRound)
+            eachRound(form, pictures, client, round);
+        painter.flush();
+        painter.expectSameAsReference("after change round " + std::to_string(round));
     }
+}
+
+TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
+{
+    paintRandomScene<Window>(GetParam(), [](const scene::Form& form, const desktop::PictureStore& pictures,
+                                            QSize client, int round) {
+        if (round % 5 != 4)
+            return;
+        // A picture taken by another painter before the window's own
+        // paint, as a replay's snapshot is: both must be right.
+        const QImage snapshot = desktop::renderScene(form, pictures, client);
+        EXPECT_TRUE(snapshot == referencePicture(form, pictures, client, 1))
+            << "snapshot after round " << round;
+    });
 }
 
 // The same scenes drawn the page's way: the draw list's controls drawn
 // whole, area by area, must paint what the reference paints.
 TEST_P(RandomScene, DrawnWholeAreaByAreaFromTheDrawListPaintsWhatTheReferencePaints)
 {
-    const PainterCase& param = GetParam();
-    BareForm bare{desktop::CaptionWidth()};
-    scene::Form& form = bare.form;
-    const desktop::PictureStore pictures(game::pictureSet);
-    const QSize client(320, 240);
-
-    SceneMaker maker(form, param.seed, client);
-    maker.addControls(param.layoutControls, true);
-    form.clearDirty();
-    Page page(form, pictures, client, param.dpr);
-    page.expectSameAsReference("first paint");
-
-    maker.addControls(param.runtimeControls, false);
-    page.flush();
-    page.expectSameAsReference("after the runtime controls");
-
-    for (int round = 0; round < 30 && !testing::Test::HasFailure(); ++round) {
-        maker.change(1 + round % 7);
-        if (round == 17)
-            form.setColor(scene::Color::rgb(255, 99, 99));
-        page.flush();
-        page.expectSameAsReference("after change round " + std::to_string(round));
-    }
+    paintRandomScene<Page>(GetParam());
 }
 
 const PainterCase painterCases[] = {
