@@ -130,7 +130,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         if (!settled_[std::size_t(z)])
             continue;
         settled_[std::size_t(z)] = 0;
-        demoted.push_back(moving(*control));
+        demoted.push_back(moving(*control, paints));
         const auto at = std::lower_bound(shown_.begin(), shown_.end(), z,
                                          [](const Settled& settled, int place) { return settled.z < place; });
         if (at == shown_.end() || at->z != z)
@@ -153,15 +153,14 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     std::erase_if(moving_, [&](Moving& m) {
         const Control& control = *m.control;
         if (control.changes() != m.changes) {
-            m = moving(control);
+            m = moving(control, paints);
             return false;
         }
-        const Rect rect = control.paintedRect();
         if (++m.quiet < settleAfter)
             return false;
         settled_[std::size_t(m.z)] = 1;
         form_.watch(control);
-        settling.push_back({&control, m.z, rect, {}, Paints::Nothing});
+        settling.push_back({&control, m.z, m.rect, {}, Paints::Nothing});
         return true;
     });
     if (!demoted.empty()) {
@@ -175,7 +174,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 
     // Controls new to the drawing order start moving.
     for (; known_ < order.size(); ++known_)
-        moving_.push_back(moving(*order[known_]));
+        moving_.push_back(moving(*order[known_], paints));
 
     if (rebuild) {
         std::vector<Settled> all;

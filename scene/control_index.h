@@ -80,23 +80,23 @@ public:
 
     // Calls visit(control, paints, painted rectangle, shows) for each
     // control that may show, from the top of the drawing order down, until
-    // a call returns false. For a settled control, `shows` is a box that
-    // holds every pixel of it that settled controls above leave uncovered
-    // (what lies outside it is covered by controls that the walk visits
-    // too); for a moving one it is null.
-    // `paints` is the painter's ControlPaints; given as its own final
-    // class, it is called directly for each moving control.
+    // a call returns false, as the controls were at the last update (what
+    // they paint is what the ControlPaints given to it answered). For a
+    // settled control, `shows` is a box that holds every pixel of it that
+    // settled controls above leave uncovered (what lies outside it is
+    // covered by controls that the walk visits too); for a moving one it is
+    // null. The walk reads the index alone, not the controls.
     template <class PaintsOf, class Visit>
-    void walkDown(const PaintsOf& paints, Visit visit) const
+    void walkDown(const PaintsOf& /* as given to update() */, Visit visit) const
     {
         auto moving = moving_.rbegin();
         auto shown = shown_.rbegin();
         while (moving != moving_.rend() || shown != shown_.rend()) {
             bool more;
             if (shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z)) {
-                const Control& control = *(moving++)->control;
-                more = visit(control, paints.paints(control), control.paintedRect(),
-                             static_cast<const Rect*>(nullptr));
+                more =
+                    visit(*moving->control, moving->paints, moving->rect, static_cast<const Rect*>(nullptr));
+                ++moving;
             } else {
                 more = visit(*shown->control, shown->paints, shown->rect, &shown->shows);
                 ++shown;
@@ -112,6 +112,10 @@ private:
         int z = 0;                 // place in the drawing order
         std::uint32_t changes = 0; // the control's count at the last paint
         int quiet = 0;             // paints since it last changed
+        // What it covered and painted then: the walk reads these, not the
+        // control, so that a paint looks at each moving control once.
+        Rect rect;
+        Paints paints = Paints::Nothing;
     };
     struct Settled {
         const Control* control = nullptr;
@@ -132,9 +136,10 @@ private:
     static constexpr int tileSize = 1 << tileShift;
 
     // Looked at for every moving control at every paint: inline.
-    static Moving moving(const Control& control)
+    static Moving moving(const Control& control, const ControlPaints& paints)
     {
-        return {&control, control.drawIndex(), control.changes(), 0};
+        return {&control, control.drawIndex(),   control.changes(),
+                0,        control.paintedRect(), paints.paints(control)};
     }
 
     // Tiles of the grid that a rectangle touches.
