@@ -156,7 +156,7 @@ private:
     std::vector<Settled> shown_;        // settled and not buried, in drawing order
     std::vector<std::uint8_t> settled_; // by place in the drawing order
     std::size_t known_ = 0;             // controls of the drawing order seen so far
-    // Tiles over the areas painted so far.
+    // Tiles over the client area given to the last update.
     Rect grid_;
     int columns_ = 0, rows_ = 0;
     PixelMask covered_;                // by settled controls, while sorting them out
