@@ -257,11 +257,27 @@ DrawWalk::DrawWalk(std::span<const Rect> area)
     blockColumns_ = (columns_ + blockTiles - 1) / blockTiles;
     blocks_.assign(std::size_t(blockColumns_) * std::size_t((rows_ + blockTiles - 1) / blockTiles), 0);
     for (int row = 0; row < rows_; ++row)
-        for (int column = 0; column < columns_; ++column)
-            if (isOpen(row, column)) {
+        for (int w = 0; w < words_; ++w)
+            for (std::uint64_t bits = open_[std::size_t(row) * std::size_t(words_) + std::size_t(w)];
+                 bits != 0; bits &= bits - 1) {
                 ++openCount_;
-                ++block(row, column);
+                ++block(row, w * 64 + std::countr_zero(bits));
             }
+}
+
+// The first column from `from` to `end` (excluded) of `row` whose tile is
+// open, or closed; `end` if none.
+int DrawWalk::nextTile(int row, int from, int end, bool open) const
+{
+    const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+    for (int w = from >> 6; w < words_ && w * 64 < end; ++w) {
+        std::uint64_t bits = open ? words[w] : ~words[w];
+        if (w == from >> 6)
+            bits &= ~std::uint64_t{0} << (from & 63);
+        if (bits)
+            return std::min(end, w * 64 + std::countr_zero(bits));
+    }
+    return end;
 }
 
 DrawWalk::Span DrawWalk::touched(const Rect& rect) const
@@ -356,23 +372,18 @@ void DrawWalk::closeUnder(const Rect& rect)
 
 void DrawWalk::addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const
 {
-    for (int row = s.row0; row <= s.row1; ++row) {
-        int start = -1;
-        for (int column = s.column0; column <= s.column1 + 1; ++column) {
-            const bool open = column <= s.column1 && isOpen(row, column);
-            if (open && start < 0)
-                start = column;
-            if (!open && start >= 0) {
-                const Rect run =
-                    Rect{left_ + start * size, top_ + row * size, (column - start) * size, size}.intersected(
-                        within);
-                for (const Rect& rect : area_)
-                    if (const Rect part = run.intersected(rect); !part.isEmpty())
-                        out.push_back(part);
-                start = -1;
-            }
+    const int end = s.column1 + 1;
+    for (int row = s.row0; row <= s.row1; ++row)
+        for (int start = nextTile(row, s.column0, end, true); start < end;) {
+            const int stop = nextTile(row, start, end, false);
+            const Rect run =
+                Rect{left_ + start * size, top_ + row * size, (stop - start) * size, size}.intersected(
+                    within);
+            for (const Rect& rect : area_)
+                if (const Rect part = run.intersected(rect); !part.isEmpty())
+                    out.push_back(part);
+            start = nextTile(row, stop, end, true);
         }
-    }
 }
 
 bool DrawWalk::visit(const Control& control, Paints what, const Rect& rect, const Rect* shows)

@@ -224,16 +224,12 @@ private:
     Span whole(const Rect& rect) const;
     bool anyOpen(const Span& s) const;
     bool rowOpen(int row, int column0, int column1) const;
-    bool isOpen(int row, int column) const
-    {
-        return (open_[std::size_t(row) * std::size_t(words_) + std::size_t(column >> 6)] >> (column & 63)) &
-               1;
-    }
     int& block(int row, int column)
     {
         return blocks_[std::size_t(row / blockTiles) * std::size_t(blockColumns_) +
                        std::size_t(column / blockTiles)];
     }
+    int nextTile(int row, int from, int end, bool open) const;
     void closeUnder(const Rect& rect);
     // Adds to `out` each run of open tiles among these, cut to the area's
     // rectangles and to `within`.
