@@ -24,8 +24,7 @@ namespace {
 // with a context of our own.
 class Recorder final : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds;     // per iteration, wall clock
-    std::map<std::string, double> fullSeconds; // the counter full_s, where there is one
+    std::map<std::string, double> seconds; // per iteration, wall clock
 
     bool ReportContext(const Context& context) override
     {
@@ -55,8 +54,6 @@ public:
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 seconds[run.benchmark_name()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                if (const auto full = run.counters.find("full_s"); full != run.counters.end())
-                    fullSeconds[run.benchmark_name()] = full->second.value;
             }
     }
 
@@ -164,11 +161,10 @@ int main(int argc, char** argv)
     // Each figure: a benchmark at every size against its floor from the
     // same run, one row (and one CSV line) per size.
     struct Figure {
-        std::string label = {}; // "#" stands for the size
-        std::string run = {};   // the benchmark's name without its size
-        std::string tail = {};  // what follows the size in its name
-        // The floor's benchmark; empty for the run's own full_s counter.
-        std::string floor = {};
+        std::string label = {};  // "#" stands for the size
+        std::string run = {};    // the benchmark's name without its size
+        std::string tail = {};   // what follows the size in its name
+        std::string floor = {};  // the floor's benchmark
         bool floorBySize = true; // whether the floor has a run per size
         bool perItem = true;
         double goal = 3.0;
@@ -192,43 +188,46 @@ int main(int argc, char** argv)
                        .tail = "/iterations:5/manual_time",
                        .floor = "NuclearStrike_floor",
                        .csvName = "nuclear strike"});
-    figures.push_back({.label = "full repaint, 1 000 susliks + # trophies (floor: memcpy)",
-                       .run = "FullRepaint_trophies",
-                       .floor = "WriteSurface_floor",
-                       .floorBySize = false,
-                       .perItem = false,
-                       .goal = 10.0,
-                       .goalAt100000 = 15.0,
-                       .csvName = "full repaint (per trophy)"});
-    figures.push_back({.label = "frame after a Timer2 tick, # susliks + 10 000 trophies",
-                       .run = "TickFrame_susliks",
-                       .tail = "/manual_time",
-                       .perItem = false,
-                       .goal = 1.1,
-                       .csvName = "frame after a tick"});
+    // "%" stands for whether play reaches the scene (bench::sceneKind).
+    figures.push_back(
+        {.label = "full repaint of a still scene, 1 000 susliks + # trophies (%; floor: memcpy)",
+         .run = "FullRepaint_trophies",
+         .floor = "WriteSurface_floor",
+         .floorBySize = false,
+         .perItem = false,
+         .goal = 5.0,
+         .csvName = "full repaint (per trophy)"});
+    figures.push_back(
+        {.label = "frame after a Timer2 tick, image, # susliks + 10 000 trophies (%; floor: write + read)",
+         .run = "TickFrame_susliks",
+         .tail = "/manual_time",
+         .floor = "TickFrame_floor",
+         .perItem = false,
+         .goal = 5.0,
+         .goalAt100000 = 10.0,
+         .csvName = "frame after a tick"});
     const std::vector<long> all = {1'000, 10'000, 100'000};
     for (const Figure& figure : figures) {
         for (const long size : all) {
             const std::string name = figure.run + sized(size, figure.tail.c_str());
             const double* m = recorder.find(name);
-            const double* f = nullptr;
-            if (figure.floor.empty()) {
-                const auto full = recorder.fullSeconds.find(name);
-                f = full == recorder.fullSeconds.end() ? nullptr : &full->second;
-            } else {
-                f = recorder.find(figure.floorBySize ? figure.floor + sized(size, figure.tail.c_str())
-                                                     : figure.floor);
-            }
+            const double* f = recorder.find(
+                figure.floorBySize ? figure.floor + sized(size, figure.tail.c_str()) : figure.floor);
             if (!m || !f)
                 continue; // filtered out, or failed
             std::string label = figure.label;
             label.replace(label.find('#'), 1, std::to_string(size));
+            if (const std::size_t kind = label.find('%'); kind != std::string::npos) {
+                const bool trophies = figure.run == "FullRepaint_trophies";
+                label.replace(kind, 1,
+                              bench::sceneKind(trophies ? 1'000 : std::size_t(size),
+                                               trophies ? std::size_t(size) : 10'000));
+            }
             const double divisor = figure.perItem ? double(size) : 1.0;
             const char* unit = figure.perItem ? "/item" : "";
             const double goal =
                 size == 100'000 && figure.goalAt100000 != 0.0 ? figure.goalAt100000 : figure.goal;
-            printRow(label, duration(*m / divisor) + unit,
-                     duration(*f / divisor) + unit + (figure.floor.empty() ? " (full repaint)" : ""),
+            printRow(label, duration(*m / divisor) + unit, duration(*f / divisor) + unit,
                      text("%.2fx", *m / *f), text("<= %.2gx", goal), *m / *f <= goal);
             if (figure.run == "NuclearStrike_rules" && size == 10'000)
                 printRow("nuclear strike on 10 000 susliks, handler time", duration(*m), "-", "", "<= 10 ms",

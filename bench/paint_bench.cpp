@@ -1,7 +1,8 @@
-// Painting the client area with the window's own code, against writing the
-// client surface once (a memcpy of its pixels): a full repaint at 1 000,
-// 10 000 and 100 000 trophies, and the frame after a real Timer2 tick at
-// 1 000, 10 000 and 100 000 susliks.
+// Painting the client area with the window's own code into an image,
+// against writing the client surface once (a memcpy of its pixels): a full
+// repaint at 1 000, 10 000 and 100 000 trophies, and the frame after a real
+// Timer2 tick at 1 000, 10 000 and 100 000 susliks (against the write and a
+// read of every suslik's place).
 
 #include "bench/paint_bench.h"
 
@@ -33,6 +34,28 @@ PaintScene::PaintScene(int susliks, std::size_t trophies)
     winTrophies(*game, trophies);
     size = desktop::nominalClientSize(game->form);
     game->form.clearDirty();
+}
+
+SurfaceWrite::SurfaceWrite(QSize client, const game::TForm1* moving)
+    : from_(client, QImage::Format_RGB32), to_(client, QImage::Format_RGB32)
+{
+    from_.fill(Qt::white);
+    if (moving)
+        for (const scene::Image* suslik : moving->Susliks()) {
+            lefts_.push_back(suslik->Left());
+            tops_.push_back(suslik->Top());
+        }
+}
+
+void SurfaceWrite::operator()()
+{
+    std::memcpy(to_.bits(), from_.constBits(), std::size_t(from_.sizeInBytes()));
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < lefts_.size(); ++i)
+        sum += lefts_[i] + tops_[i];
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(to_.constBits());
+    benchmark::ClobberMemory();
 }
 
 PaintScene& PaintScene::get(int susliks, std::size_t trophies)
@@ -70,15 +93,10 @@ void paintWhole(QImage& target, desktop::ScenePainter& painter, const PaintScene
 // The floor: one write of every pixel of the client surface.
 void WriteSurface_floor(benchmark::State& state)
 {
-    const QSize size = PaintScene::get(1'000, 1'000).size;
-    QImage from(size, QImage::Format_RGB32), to(size, QImage::Format_RGB32);
-    from.fill(Qt::white);
-    for (auto _ : state) {
-        std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
-        benchmark::DoNotOptimize(to.constBits());
-        benchmark::ClobberMemory();
-    }
-    state.counters["bytes"] = double(from.sizeInBytes());
+    bench::SurfaceWrite write(PaintScene::get(1'000, 1'000).size);
+    for (auto _ : state)
+        write();
+    state.counters["bytes"] = write.bytes();
 }
 BENCHMARK(WriteSurface_floor)->Unit(benchmark::kMicrosecond);
 
@@ -99,8 +117,7 @@ BENCHMARK(FullRepaint_trophies)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(ben
 
 // `range(0)` susliks over 10 000 trophies: a real Timer2 tick (not timed),
 // then the paint the window does for it, on the region it hands to Qt for
-// the scene's dirty region (timed: the benchmark's time), and, of the same
-// scene right after, a full repaint (the counter full_s, for the ratio).
+// the scene's dirty region (timed), into an image.
 void TickFrame_susliks(benchmark::State& state)
 {
     PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
@@ -112,7 +129,7 @@ void TickFrame_susliks(benchmark::State& state)
     paintWhole(target, painter, scene);
     form.clearDirty();
     int ticks = 0;
-    double rects = 0, full = 0;
+    double rects = 0;
     for (auto _ : state) {
         form.Timer2Timer();
         const QRegion region = desktop::repaintRegion(form.dirty(), client);
@@ -121,9 +138,6 @@ void TickFrame_susliks(benchmark::State& state)
         paint(target, painter, scene, region);
         state.SetIterationTime(secondsSince(begin));
         form.clearDirty();
-        const Clock::time_point wholeBegin = Clock::now();
-        paintWhole(target, painter, scene);
-        full += secondsSince(wholeBegin);
         if (++ticks % bench::safeTicks == 0) {
             start.restore(form);
             paintWhole(target, painter, scene);
@@ -136,13 +150,26 @@ void TickFrame_susliks(benchmark::State& state)
         state.SkipWithError("a suslik reached the bottom");
     state.counters["items"] = double(state.range(0));
     state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
-    state.counters["full_s"] = benchmark::Counter(full, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(TickFrame_susliks)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// 1 000, 10 000 and 100 000 susliks, timed by hand.
+void tickFrameRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(TickFrame_susliks)->Apply(tickFrameRuns);
+
+// The least that frame needs: one write of every pixel of the client
+// surface, and a read of every suslik's place, from plain arrays.
+void TickFrame_floor(benchmark::State& state)
+{
+    const PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
+    bench::SurfaceWrite write(scene.size, &scene.game->form);
+    for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
+        write();
+        state.SetIterationTime(secondsSince(begin));
+    }
+}
+BENCHMARK(TickFrame_floor)->Apply(tickFrameRuns);
 
 } // namespace

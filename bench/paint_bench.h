@@ -3,9 +3,11 @@
 #include "bench/scenes.h"
 #include "desktop/picture_store.h"
 
+#include <QImage>
 #include <QSize>
 
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -21,6 +23,20 @@ struct PaintScene {
     desktop::PictureStore pictures;
     std::unique_ptr<HeadlessGame> game;
     QSize size;
+};
+
+// The least a frame needs: one write of every pixel of the client surface
+// and, for a frame after a tick, a read of every suslik's place from plain
+// arrays. Nothing of the game's code is in it.
+class SurfaceWrite {
+public:
+    explicit SurfaceWrite(QSize client, const game::TForm1* moving = nullptr);
+    void operator()();
+    double bytes() const { return double(from_.sizeInBytes()); }
+
+private:
+    QImage from_, to_;
+    std::vector<int> lefts_, tops_;
 };
 
 } // namespace bench

@@ -11,9 +11,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
+
+#ifdef SUSLIK_BENCH_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -22,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace bench {
@@ -92,7 +98,64 @@ public:
     }
 };
 
+// Waits until the display server has done what it was asked so far: under
+// X, one round trip, so that a frame counts until the server has put it on
+// the screen. Other platforms have nothing to wait for.
+void waitForDisplay()
+{
+#ifdef SUSLIK_BENCH_XCB
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
+}
+
+// The window's frame for what the scene reports dirty, as a player sees it:
+// from handing the dirty region to Qt until the view has painted it, the
+// backing store has been flushed and the display server has taken it.
+double frameMs(WindowedGame& game, const PaintCounter& counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer frame;
+    frame.start();
+    game.window.view().flush(game.form);
+    while (counter.paints == before && frame.elapsed() < 1000)
+        QCoreApplication::processEvents();
+    waitForDisplay();
+    return double(frame.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The least that frame needs, timed as the frame is.
+double frameFloorMs(const game::TForm1& form, QSize client)
+{
+    SurfaceWrite write(client, &form);
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i) {
+        QElapsedTimer floor;
+        floor.start();
+        write();
+        times.push_back(double(floor.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+// The platform the window figures are measured on, for their labels.
+std::string platformName() { return QGuiApplication::platformName().toStdString(); }
+
 } // namespace
+
+std::string sceneKind(std::size_t susliks, std::size_t trophies)
+{
+    return trophies <= susliks + reachableTrophiesBeyondSusliks ? "play" : "stress";
+}
 
 std::vector<Measure> measureMemory()
 {
@@ -232,6 +295,82 @@ std::vector<Measure> measureWindow()
     timer2AtOneMs("10 susliks (floor: the timer itself)", 10, 0, 0.0);
     timer2AtOneMs("10 000 susliks spread", 10'000, 0, 0.90);
     timer2AtOneMs("1 000 susliks over 10 000 trophies", 1'000, 10'000, 0.95);
+
+    // The frame after a Timer2 tick, every suslik moving, and the strike's
+    // hitch: the strike's handler, then the next three frames.
+    const auto frames = [&](int susliks, double goal) {
+        WindowedGame game;
+        addSusliks(game.form, susliks);
+        PaintCounter counter;
+        game.window.view().installEventFilter(&counter);
+        const Positions start(game.form);
+        const QSize client = game.window.view().size();
+        frameMs(game, counter); // the first frame after the susliks came
+        std::vector<double> times;
+        for (int tick = 0; tick < 60; ++tick) {
+            if (tick % safeTicks == 0)
+                start.restore(game.form);
+            game.form.Timer2Timer();
+            times.push_back(frameMs(game, counter));
+        }
+        const double floor = frameFloorMs(game.form, client), frame = median(times);
+        game.window.view().removeEventFilter(&counter);
+        measures.push_back(
+            {"frame after a Timer2 tick, " + std::to_string(susliks) + " susliks moving, window (" +
+                 platformName() + ", play), median of 60",
+             format("%.2f ms", frame) + format(" (max %.1f)", *std::max_element(times.begin(), times.end())),
+             format("%.3f ms (write + read)", floor), format("%.1fx", frame / floor),
+             format("<= %.0fx", goal), frame <= goal * floor});
+    };
+    frames(10'000, 5);
+    frames(100'000, 10);
+
+    const auto strike = [&](int susliks, double goalMs) {
+        std::vector<double> handler, first, later;
+        for (int run = 0; run < 3; ++run) {
+            WindowedGame game;
+            addSusliks(game.form, susliks);
+            winTrophies(game.form, 100);
+            PaintCounter counter;
+            game.window.view().installEventFilter(&counter);
+            for (int tick = 0; tick < 5; ++tick) { // the still controls settle
+                game.form.Timer2Timer();
+                frameMs(game, counter);
+            }
+            game.form.Nuclearbomb1->Click();
+            QElapsedTimer strikeTime;
+            strikeTime.start();
+            game.form.Timer1Timer();
+            handler.push_back(double(strikeTime.nsecsElapsed()) / 1e6);
+            // The kills bring Timer2 down to 1 ms; here the ticks come from
+            // the benchmark, one before each frame, as they would in play.
+            game.form.Timer2->setInterval(5000);
+            first.push_back(frameMs(game, counter));
+            double worst = 0;
+            for (int frame = 0; frame < 2; ++frame) {
+                game.form.Timer2Timer();
+                worst = std::max(worst, frameMs(game, counter));
+            }
+            later.push_back(worst);
+            game.window.view().removeEventFilter(&counter);
+        }
+        const auto range = [](const std::vector<double>& v) {
+            return format("%.1f", *std::min_element(v.begin(), v.end())) + "-" +
+                   format("%.1f", *std::max_element(v.begin(), v.end()));
+        };
+        double hitch = 0;
+        for (std::size_t i = 0; i < handler.size(); ++i)
+            hitch = std::max({hitch, handler[i] + first[i], later[i]});
+        const std::string size = std::to_string(susliks);
+        measures.push_back({"strike's hitch on " + size + " susliks: handler + frame, worst of 3 (" +
+                                platformName() + ", play)",
+                            format("%.1f ms", hitch), "one 60 Hz frame", "", format("<= %.1f ms", goalMs),
+                            hitch <= goalMs});
+        measures.push_back({"  ... handler, first frame, worst later frame (ms, 3 strikes)",
+                            range(handler) + ", " + range(first) + ", " + range(later), "-", "", "-", true});
+    };
+    strike(10'000, 1000.0 / 60);
+    strike(100'000, 50);
 
     // Nothing moving: no susliks, Timer2 at its 5 s.
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@ struct Measure {
     std::string goal;
     bool met;
 };
+
+// Trophies a field holds in play, at most, beyond one for each suslik: a
+// kill leaves a trophy and sends its suslik to a new hole, and the game is
+// over long before a field of N susliks has won much more than N + 170.
+inline constexpr std::size_t reachableTrophiesBeyondSusliks = 170;
+
+// "play" for a field that play can reach, "stress" for one it cannot.
+std::string sceneKind(std::size_t susliks, std::size_t trophies);
 
 std::vector<Measure> measureMemory();
 std::vector<Measure> measureStartup();

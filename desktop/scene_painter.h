@@ -89,6 +89,10 @@ public:
 
     void paint(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area);
 
+    // The frame composed in, in pixels: the device's size at the last paint
+    // of scale 1, none after one at another scale.
+    QSize frameSize() const { return frame_.size(); }
+
 private:
     struct LabelImage {
         std::string caption;

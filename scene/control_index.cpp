@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <utility>
 
 namespace scene {
 
@@ -11,6 +12,7 @@ void PixelMask::reset(const Rect& bounds)
     bounds_ = bounds;
     words_ = (std::size_t(std::max(bounds.width, 0)) + 63) / 64;
     bits_.assign(words_ * std::size_t(std::max(bounds.height, 0)), 0);
+    bits_.shrink_to_fit(); // after a larger area, only what this one needs
 }
 
 // Calls visit(word, mask, left, y) for the words of each row of `rect`,
@@ -106,14 +108,15 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     }
     settled_.resize(order.size(), 0);
 
-    // Paints may reach further than before: tiles for all of it.
+    // Tiles over what paints may reach, and only that: a client area that
+    // grows or shrinks is sorted out again for its new size.
     if (!area.isEmpty()) {
         const int left = area.left >> tileShift << tileShift, top = area.top >> tileShift << tileShift;
-        const Rect aligned{left, top, saturate(area.right() - left), saturate(area.bottom() - top)};
-        if (!grid_.contains(aligned)) {
-            grid_ = grid_.united(aligned);
-            grid_.width = (grid_.width + tileSize - 1) >> tileShift << tileShift;
-            grid_.height = (grid_.height + tileSize - 1) >> tileShift << tileShift;
+        Rect aligned{left, top, saturate(area.right() - left), saturate(area.bottom() - top)};
+        aligned.width = (aligned.width + tileSize - 1) >> tileShift << tileShift;
+        aligned.height = (aligned.height + tileSize - 1) >> tileShift << tileShift;
+        if (aligned != grid_) {
+            grid_ = aligned;
             columns_ = grid_.width >> tileShift;
             rows_ = grid_.height >> tileShift;
             rebuild = true;
@@ -127,7 +130,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         if (!settled_[std::size_t(z)])
             continue;
         settled_[std::size_t(z)] = 0;
-        demoted.push_back(moving(*control));
+        demoted.push_back(moving(*control, paints));
         const auto at = std::lower_bound(shown_.begin(), shown_.end(), z,
                                          [](const Settled& settled, int place) { return settled.z < place; });
         if (at == shown_.end() || at->z != z)
@@ -149,16 +152,15 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     std::vector<Settled> settling;
     std::erase_if(moving_, [&](Moving& m) {
         const Control& control = *m.control;
-        const Rect rect = control.paintedRect();
-        if (rect != m.rect || control.Visible() != m.visible || pictureOf(control) != m.picture) {
-            m = moving(control);
+        if (control.changes() != m.changes) {
+            m = moving(control, paints);
             return false;
         }
         if (++m.quiet < settleAfter)
             return false;
         settled_[std::size_t(m.z)] = 1;
         form_.watch(control);
-        settling.push_back({&control, m.z, rect, {}, Paints::Nothing});
+        settling.push_back({&control, m.z, m.rect, {}, Paints::Nothing});
         return true;
     });
     if (!demoted.empty()) {
@@ -172,7 +174,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 
     // Controls new to the drawing order start moving.
     for (; known_ < order.size(); ++known_)
-        moving_.push_back(moving(*order[known_]));
+        moving_.push_back(moving(*order[known_], paints));
 
     if (rebuild) {
         std::vector<Settled> all;
@@ -180,6 +182,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
             if (settled_[z])
                 all.push_back({order[z], int(z), order[z]->paintedRect(), {}, Paints::Nothing});
         buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
+        buried_.shrink_to_fit();
         sortOut(all, paints);
     } else if (!settling.empty()) {
         std::vector<Settled> candidates;
@@ -214,6 +217,218 @@ void ControlIndex::sortOut(const std::vector<Settled>& candidates, const Control
             covered_.cover(rect);
     }
     std::reverse(shown_.begin(), shown_.end());
+}
+
+std::vector<const Control*> DrawList::controlsIn(const Rect& rect) const
+{
+    std::vector<const Control*> controls;
+    for (const Draw& draw : draws) {
+        const std::span<const Rect> parts = clipsOf(draw);
+        if (std::any_of(parts.begin(), parts.end(), [&](const Rect& clip) { return rect.contains(clip); }))
+            controls.push_back(draw.control);
+    }
+    return controls;
+}
+
+DrawWalk::DrawWalk(std::span<const Rect> area)
+{
+    Rect bounds;
+    for (const Rect& rect : area)
+        if (!rect.isEmpty()) {
+            area_.push_back(rect);
+            bounds = bounds.united(rect);
+        }
+    if (area_.empty())
+        return;
+    left_ = bounds.left >> shift << shift;
+    top_ = bounds.top >> shift << shift;
+    columns_ = int((bounds.right() - 1 - left_) >> shift) + 1;
+    rows_ = int((bounds.bottom() - 1 - top_) >> shift) + 1;
+    right_ = left_ + std::int64_t{columns_} * size;
+    bottom_ = top_ + std::int64_t{rows_} * size;
+    words_ = (columns_ + 63) / 64;
+    open_.assign(std::size_t(words_) * std::size_t(rows_), 0);
+    for (const Rect& rect : area_) {
+        const Span s = touched(rect);
+        for (int row = s.row0; row <= s.row1; ++row)
+            forEachWord(row, s.column0, s.column1,
+                        [](std::uint64_t& word, std::uint64_t mask, int) { word |= mask; });
+    }
+    blockColumns_ = (columns_ + blockTiles - 1) / blockTiles;
+    blocks_.assign(std::size_t(blockColumns_) * std::size_t((rows_ + blockTiles - 1) / blockTiles), 0);
+    for (int row = 0; row < rows_; ++row)
+        for (int w = 0; w < words_; ++w)
+            for (std::uint64_t bits = open_[std::size_t(row) * std::size_t(words_) + std::size_t(w)];
+                 bits != 0; bits &= bits - 1) {
+                ++openCount_;
+                ++block(row, w * 64 + std::countr_zero(bits));
+            }
+}
+
+// The first column from `from` to `end` (excluded) of `row` whose tile is
+// open, or closed; `end` if none.
+int DrawWalk::nextTile(int row, int from, int end, bool open) const
+{
+    const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+    for (int w = from >> 6; w < words_ && w * 64 < end; ++w) {
+        std::uint64_t bits = open ? words[w] : ~words[w];
+        if (w == from >> 6)
+            bits &= ~std::uint64_t{0} << (from & 63);
+        if (bits)
+            return std::min(end, w * 64 + std::countr_zero(bits));
+    }
+    return end;
+}
+
+DrawWalk::Span DrawWalk::touched(const Rect& rect) const
+{
+    const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
+    const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
+    if (rect.isEmpty() || l >= r || t >= b)
+        return {};
+    return {int((l - left_) >> shift), int((r - 1 - left_) >> shift), int((t - top_) >> shift),
+            int((b - 1 - top_) >> shift)};
+}
+
+// The tiles that lie wholly inside a rectangle.
+DrawWalk::Span DrawWalk::whole(const Rect& rect) const
+{
+    const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
+    const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
+    if (rect.isEmpty() || l >= r || t >= b)
+        return {};
+    return {int((l - left_ + size - 1) >> shift), int(((r - left_) >> shift) - 1),
+            int((t - top_ + size - 1) >> shift), int(((b - top_) >> shift) - 1)};
+}
+
+// Whether at least one of these tiles is open. Most hidden controls lie in
+// blocks of tiles that are closed whole, which is one look each.
+bool DrawWalk::anyOpen(const Span& s) const
+{
+    const int br0 = s.row0 / blockTiles, br1 = s.row1 / blockTiles;
+    const int bc0 = s.column0 / blockTiles, bc1 = s.column1 / blockTiles;
+    const int* blocks = blocks_.data();
+    const std::size_t stride = std::size_t(blockColumns_);
+    bool anyBlock = false;
+    if (br1 - br0 <= 1 && bc1 - bc0 <= 1) {
+        // A small control: at most four blocks, looked at without a loop.
+        anyBlock = (blocks[br0 * stride + std::size_t(bc0)] | blocks[br0 * stride + std::size_t(bc1)] |
+                    blocks[br1 * stride + std::size_t(bc0)] | blocks[br1 * stride + std::size_t(bc1)]) != 0;
+    } else {
+        for (int row = br0; row <= br1 && !anyBlock; ++row)
+            for (int column = bc0; column <= bc1 && !anyBlock; ++column)
+                anyBlock = blocks[std::size_t(row) * stride + std::size_t(column)] != 0;
+    }
+    if (!anyBlock)
+        return false;
+    for (int row = s.row0; row <= s.row1; ++row)
+        if (rowOpen(row, s.column0, s.column1))
+            return true;
+    return false;
+}
+
+// Whether a tile of `row` from column0 to column1 is open.
+bool DrawWalk::rowOpen(int row, int column0, int column1) const
+{
+    const int w0 = column0 >> 6, w1 = column1 >> 6;
+    const std::uint64_t first = ~std::uint64_t{0} << (column0 & 63);
+    const std::uint64_t last = ~std::uint64_t{0} >> (63 - (column1 & 63));
+    const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+    if (w0 == w1)
+        return (words[w0] & first & last) != 0;
+    if ((words[w0] & first) || (words[w1] & last))
+        return true;
+    for (int w = w0 + 1; w < w1; ++w)
+        if (words[w])
+            return true;
+    return false;
+}
+
+// Calls visit(word, mask, index) for the words of `row` that hold columns
+// column0 to column1, with the mask of those columns in each.
+template <class Visit>
+void DrawWalk::forEachWord(int row, int column0, int column1, Visit visit)
+{
+    std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
+    for (int w = column0 >> 6; w <= column1 >> 6; ++w) {
+        const int first = std::max(column0 - w * 64, 0), last = std::min(column1 - w * 64, 63);
+        const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+        visit(words[w], high & (~std::uint64_t{0} << first), w);
+    }
+}
+
+void DrawWalk::closeUnder(const Rect& rect)
+{
+    const Span s = whole(rect);
+    for (int row = s.row0; row <= s.row1; ++row)
+        forEachWord(row, s.column0, s.column1, [&](std::uint64_t& word, std::uint64_t mask, int w) {
+            for (std::uint64_t closing = word & mask; closing != 0; closing &= closing - 1) {
+                --openCount_;
+                --block(row, w * 64 + std::countr_zero(closing));
+            }
+            word &= ~mask;
+        });
+}
+
+void DrawWalk::addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const
+{
+    const int end = s.column1 + 1;
+    for (int row = s.row0; row <= s.row1; ++row)
+        for (int start = nextTile(row, s.column0, end, true); start < end;) {
+            const int stop = nextTile(row, start, end, false);
+            const Rect run =
+                Rect{left_ + start * size, top_ + row * size, (stop - start) * size, size}.intersected(
+                    within);
+            for (const Rect& rect : area_)
+                if (const Rect part = run.intersected(rect); !part.isEmpty())
+                    out.push_back(part);
+            start = nextTile(row, stop, end, true);
+        }
+}
+
+bool DrawWalk::visit(const Control& control, Paints what, const Rect& rect, const Rect* shows)
+{
+    if (what == Paints::Nothing)
+        return true;
+    const Span span = touched(rect);
+    if (span.isEmpty() || !anyOpen(span))
+        return true;
+    DrawList::Draw draw{&control, list_.clips.size(), 0};
+    if (span.count() >= clippedTiles) {
+        addOpen(span, rect, list_.clips);
+    } else {
+        // The rows of tiles through which it shows: most pictures are
+        // partly covered by later ones, and drawn whole they wrote the
+        // surface about five times over.
+        int first = span.row0, last = span.row1;
+        while (first <= last && !rowOpen(first, span.column0, span.column1))
+            ++first;
+        while (last > first && !rowOpen(last, span.column0, span.column1))
+            --last;
+        Rect rows = Rect{left_ + span.column0 * size, top_ + first * size,
+                         (span.column1 - span.column0 + 1) * size, (last - first + 1) * size}
+                        .intersected(rect);
+        if (shows)
+            rows = rows.intersected(*shows);
+        for (const Rect& part : area_)
+            if (const Rect clip = part.intersected(rows); !clip.isEmpty())
+                list_.clips.push_back(clip);
+    }
+    draw.endClip = list_.clips.size();
+    list_.draws.push_back(draw);
+    if (what == Paints::Opaque)
+        closeUnder(rect);
+    return openCount_ != 0;
+}
+
+DrawList DrawWalk::finish()
+{
+    // The form's colour shows where no control covers a whole tile.
+    if (openCount_ != 0)
+        addOpen({0, columns_ - 1, 0, rows_ - 1}, Rect{left_, top_, columns_ * size, rows_ * size},
+                list_.background);
+    std::reverse(list_.draws.begin(), list_.draws.end());
+    return std::move(list_);
 }
 
 } // namespace scene

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace scene {
@@ -71,29 +72,31 @@ public:
 
     const Form& form() const { return form_; }
 
-    // Brings the index up to date with the form, once for each paint of
-    // `area` (which may be made of many rectangles).
+    // Brings the index up to date with the form, once for each paint.
+    // `area` is all that paints may reach (the client area); when it
+    // changes, the index sorts its controls out again for the new one and
+    // keeps memory for that one alone.
     void update(const ControlPaints& paints, const Rect& area);
 
     // Calls visit(control, paints, painted rectangle, shows) for each
     // control that may show, from the top of the drawing order down, until
-    // a call returns false. For a settled control, `shows` is a box that
-    // holds every pixel of it that settled controls above leave uncovered
-    // (what lies outside it is covered by controls that the walk visits
-    // too); for a moving one it is null.
-    // `paints` is the painter's ControlPaints; given as its own final
-    // class, it is called directly for each moving control.
+    // a call returns false, as the controls were at the last update (what
+    // they paint is what the ControlPaints given to it answered). For a
+    // settled control, `shows` is a box that holds every pixel of it that
+    // settled controls above leave uncovered (what lies outside it is
+    // covered by controls that the walk visits too); for a moving one it is
+    // null. The walk reads the index alone, not the controls.
     template <class PaintsOf, class Visit>
-    void walkDown(const PaintsOf& paints, Visit visit) const
+    void walkDown(const PaintsOf& /* as given to update() */, Visit visit) const
     {
         auto moving = moving_.rbegin();
         auto shown = shown_.rbegin();
         while (moving != moving_.rend() || shown != shown_.rend()) {
             bool more;
             if (shown == shown_.rend() || (moving != moving_.rend() && moving->z > shown->z)) {
-                const Control& control = *(moving++)->control;
-                more = visit(control, paints.paints(control), control.paintedRect(),
-                             static_cast<const Rect*>(nullptr));
+                more =
+                    visit(*moving->control, moving->paints, moving->rect, static_cast<const Rect*>(nullptr));
+                ++moving;
             } else {
                 more = visit(*shown->control, shown->paints, shown->rect, &shown->shows);
                 ++shown;
@@ -106,12 +109,13 @@ public:
 private:
     struct Moving {
         const Control* control = nullptr;
-        int z = 0; // place in the drawing order
-        // What the control covered at the last paint.
+        int z = 0;                 // place in the drawing order
+        std::uint32_t changes = 0; // the control's count at the last paint
+        int quiet = 0;             // paints since it last changed
+        // What it covered and painted then: the walk reads these, not the
+        // control, so that a paint looks at each moving control once.
         Rect rect;
-        bool visible = false;
-        const PictureInfo* picture = nullptr;
-        int quiet = 0; // paints since it last changed
+        Paints paints = Paints::Nothing;
     };
     struct Settled {
         const Control* control = nullptr;
@@ -132,16 +136,10 @@ private:
     static constexpr int tileSize = 1 << tileShift;
 
     // Looked at for every moving control at every paint: inline.
-    static Moving moving(const Control& control)
+    static Moving moving(const Control& control, const ControlPaints& paints)
     {
-        return {&control,          control.drawIndex(), control.paintedRect(),
-                control.Visible(), pictureOf(control),  0};
-    }
-    static const PictureInfo* pictureOf(const Control& control)
-    {
-        if (control.kind() != ControlKind::Image)
-            return nullptr;
-        return static_cast<const Image&>(control).Picture().info();
+        return {&control, control.drawIndex(),   control.changes(),
+                0,        control.paintedRect(), paints.paints(control)};
     }
 
     // Tiles of the grid that a rectangle touches.
@@ -158,11 +156,107 @@ private:
     std::vector<Settled> shown_;        // settled and not buried, in drawing order
     std::vector<std::uint8_t> settled_; // by place in the drawing order
     std::size_t known_ = 0;             // controls of the drawing order seen so far
-    // Tiles over the areas painted so far.
+    // Tiles over the client area given to the last update.
     Rect grid_;
     int columns_ = 0, rows_ = 0;
     PixelMask covered_;                // by settled controls, while sorting them out
     std::vector<std::uint8_t> buried_; // by tile: whether a settled control lies buried there
 };
+
+// What a paint of an area draws, worked out by one walk of the index from
+// the top of the drawing order down. Pictures, shapes and labels are opaque:
+// a control that the controls drawn over it cover whole within the area is
+// left out, and each control is drawn only within its clips, where some of
+// it may still show; the form's colour only where no control covers it.
+// Drawing each listed control whole within the area, in order, gives the
+// same picture, for a painter that clips to one area at a time.
+struct DrawList {
+    struct Draw {
+        const Control* control = nullptr;
+        std::size_t firstClip = 0, endClip = 0; // its part of `clips`
+    };
+    std::vector<Rect> background; // where the form's colour shows
+    std::vector<Draw> draws;      // in drawing order
+    std::vector<Rect> clips;      // within the area and the control's painted rectangle
+
+    std::span<const Rect> clipsOf(const Draw& draw) const
+    {
+        return {clips.data() + draw.firstClip, draw.endClip - draw.firstClip};
+    }
+    // The controls that show in one rectangle of the area, in drawing
+    // order: drawn whole over the form's colour and clipped to it, they
+    // paint it as the list does.
+    std::vector<const Control*> controlsIn(const Rect& rect) const;
+};
+
+// The walk behind a draw list: the area cut into 8-pixel tiles, each open
+// while what it shows is still to be decided. A tile outside the area, or
+// wholly under a control drawn so far, is closed; a control that touches no
+// open tile is left out.
+class DrawWalk {
+public:
+    explicit DrawWalk(std::span<const Rect> area);
+
+    // One control met on the way down, as ControlIndex::walkDown hands it
+    // over; false once every tile is closed.
+    bool visit(const Control& control, Paints what, const Rect& rect, const Rect* shows);
+    DrawList finish();
+
+private:
+    static constexpr int shift = 3; // 8-pixel tiles
+    static constexpr int size = 1 << shift;
+    // Tiles are also counted by blocks of 4 × 4, for a quick first look.
+    static constexpr int blockTiles = 4;
+    // A control that touches this many tiles or more is clipped to the
+    // tiles still open when the walk met it; a smaller one to the rows of
+    // tiles that held an open tile then.
+    static constexpr int clippedTiles = 64;
+
+    // Tiles from column0 to column1 and row0 to row1, bounds included;
+    // empty when a first index exceeds its last.
+    struct Span {
+        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
+        bool isEmpty() const { return column0 > column1 || row0 > row1; }
+        int count() const { return isEmpty() ? 0 : (column1 - column0 + 1) * (row1 - row0 + 1); }
+    };
+
+    Span touched(const Rect& rect) const;
+    Span whole(const Rect& rect) const;
+    bool anyOpen(const Span& s) const;
+    bool rowOpen(int row, int column0, int column1) const;
+    int& block(int row, int column)
+    {
+        return blocks_[std::size_t(row / blockTiles) * std::size_t(blockColumns_) +
+                       std::size_t(column / blockTiles)];
+    }
+    int nextTile(int row, int from, int end, bool open) const;
+    void closeUnder(const Rect& rect);
+    // Adds to `out` each run of open tiles among these, cut to the area's
+    // rectangles and to `within`.
+    void addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const;
+    template <class Visit>
+    void forEachWord(int row, int column0, int column1, Visit visit);
+
+    std::vector<Rect> area_;
+    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
+    std::int64_t right_ = 0, bottom_ = 0;
+    std::vector<std::uint64_t> open_;
+    int openCount_ = 0;
+    int blockColumns_ = 0;
+    std::vector<int> blocks_; // open tiles in each block
+    DrawList list_;           // from the top down until finish()
+};
+
+// What a paint of `area` (disjoint rectangles) draws now. `paints` is the
+// painter's ControlPaints, as for ControlIndex::walkDown.
+template <class PaintsOf>
+DrawList drawList(const ControlIndex& index, const PaintsOf& paints, std::span<const Rect> area)
+{
+    DrawWalk walk(area);
+    index.walkDown(paints, [&](const Control& control, Paints what, const Rect& rect, const Rect* shows) {
+        return walk.visit(control, what, rect, shows);
+    });
+    return walk.finish();
+}
 
 } // namespace scene

@@ -4,6 +4,7 @@
 #include "scene/geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace scene {
@@ -45,6 +46,10 @@ public:
     // virtual: it is asked twice for every move of every control.
     Rect paintedRect() const;
 
+    // Changes of any kind so far, for a painter that looks for changes
+    // since it last looked (it wraps, and only ever compared for equality).
+    std::uint32_t changes() const { return changes_; }
+
     bool hasParent() const { return parented_; }
     // Its place in the form's drawing order, from 0; -1 until it has the
     // form as parent.
@@ -56,9 +61,11 @@ protected:
     bool isDrawn() const { return parented_ && visible_; }
     // Records that what is drawn changed from `before` to the present state.
     inline void repaint(const Rect& before);
-    // Tells the form of a change if it is watching this control.
+    // Counts a change, and tells the form of it if it is watching this
+    // control.
     void reportChange()
     {
+        ++changes_;
         if (watched_)
             reportWatchedChange();
     }
@@ -82,6 +89,7 @@ private:
     bool visible_ = true;
     bool parented_ = false;
     int drawIndex_ = -1;
+    std::uint32_t changes_ = 0;
     mutable bool watched_ = false; // see Form::watch
 };
 

@@ -17,15 +17,6 @@ public:
     scene::Paints paints(const scene::Control& control) const override;
 };
 
-// Of the controls that the index walks (the moving ones and the settled ones
-// not buried under others), those that show in `area`, in drawing order,
-// leaving out those that later controls hide completely there. Coverage is
-// kept on a grid of `cell`-pixel squares of the area: a square counts as
-// covered once one control covers all of it, which never hides a pixel that
-// shows and finds nearly everything a field full of trophies hides.
-std::vector<const scene::Control*> controlsToPaint(const scene::ControlIndex& index, const scene::Rect& area,
-                                                   int cell = 8);
-
 // Draws the scene into the page's canvas through its 2D context, with the
 // drawing rules of the form: the form's colour, then every visible control
 // in drawing order, each clipped to the area being repainted. Pictures are
@@ -49,16 +40,18 @@ public:
     void paintEvery(const scene::Rect& area) const;
     // Repaints what the form reports as dirty, as one frame, and clears it.
     void paintDirty(scene::Form& form);
-    // The controls that a repaint of `area` draws now, in drawing order.
-    std::vector<const scene::Control*> controlsToPaint(const scene::Rect& area) const
+    // What a repaint of `area` draws now.
+    scene::DrawList drawList(std::span<const scene::Rect> area) const
     {
-        return web::controlsToPaint(index_, area);
+        return scene::drawList(index_, PagePaints(), area);
     }
 
 private:
-    // Brings the index up to date with the form: once for each frame, for
-    // all of its rectangles.
-    void updateIndex();
+    // Brings the index up to date with the form and repaints `area`, as one
+    // frame: each of its rectangles is cleared to the form's colour, and the
+    // draw list's controls that show there are drawn over it whole, in
+    // order, clipped to it.
+    void paintFrame(std::span<const scene::Rect> area);
     void paintControls(const scene::Rect& area, const std::vector<const scene::Control*>& controls) const;
 
     const scene::Form& form_;

@@ -1,7 +1,9 @@
-// The browser's full repaint: a page with the web painter and a game of
-// 1 000 susliks and 10 000 trophies won by real shots, on a virtual clock.
-// bench/web/run.mjs opens it in headless Chromium and calls the functions
-// below; the floor issues the same canvas calls from a list worked out
+// The browser's frames: a page with the web painter and two games on a
+// virtual clock: 1 000 susliks and 10 000 trophies won by real shots, for the
+// full repaint, and 10 000 susliks spread by "&suslik+", for the frame after
+// a Timer2 tick that the desktop's window is timed for too. bench/web/run.mjs
+// opens it in headless Chromium and calls the functions below; the full
+// repaint's floor issues the same canvas calls from a list worked out
 // beforehand, with nothing of ours.
 
 #include "bench/scenes.h"
@@ -40,11 +42,27 @@ struct PaintScene {
 
 std::unique_ptr<PaintScene> painted;
 
+// 10 000 susliks, every one of them moving at each Timer2 tick.
+struct MovingScene {
+    MovingScene() : game(11, web::canvas::textWidth), painter(game.form, game::pictureSet)
+    {
+        bench::addSusliks(game.form, 10'000);
+        start = std::make_unique<bench::Positions>(game.form);
+    }
+    bench::HeadlessGame game;
+    web::CanvasPainter painter;
+    std::unique_ptr<bench::Positions> start;
+    int ticks = 0;
+};
+
+std::unique_ptr<MovingScene> moving;
+
 } // namespace
 
 int main()
 {
     painted = std::make_unique<PaintScene>();
+    moving = std::make_unique<MovingScene>();
     js_set_size(painted->game.form.Width(), painted->game.form.Height());
     for (const scene::PictureInfo& picture : game::pictureSet) {
         const std::span<const unsigned char> bytes = web::embeddedPicture(picture.id);
@@ -79,6 +97,18 @@ EMSCRIPTEN_KEEPALIVE void bench_full_repaint_every()
     painted->painter.paintEvery({0, 0, size.width, size.height});
 }
 
+// A Timer2 tick of the moving scene; the field is put back before a
+// suslik could reach the bottom.
+EMSCRIPTEN_KEEPALIVE void bench_moving_tick()
+{
+    if (++moving->ticks % bench::safeTicks == 0)
+        moving->start->restore(moving->game.form);
+    moving->game.form.Timer2Timer();
+}
+
+// The frame the page paints for what the tick changed.
+EMSCRIPTEN_KEEPALIVE void bench_moving_frame() { moving->painter.paintDirty(moving->game.form); }
+
 // Lists, for the floor, the canvas calls a full repaint makes: what the
 // painter draws (kind 0 picture, 1 shape, 2 label) with `cull`, or every
 // visible control without. With `cull`, the scene is first painted until
@@ -92,7 +122,8 @@ EMSCRIPTEN_KEEPALIVE int bench_record(int cull)
     if (cull) {
         for (int frame = 0; frame <= scene::ControlIndex::settleAfter; ++frame)
             painted->painter.paint(area);
-        controls = painted->painter.controlsToPaint(area);
+        for (const scene::DrawList::Draw& draw : painted->painter.drawList({&area, 1}).draws)
+            controls.push_back(draw.control);
     } else {
         for (const scene::Control* control : painted->game.form.drawOrder())
             if (control->Visible() && control->paintedRect().intersects(area))

@@ -8,6 +8,7 @@
 #include "desktop/scene_painter.h"
 #include "game/headless_game.h"
 #include "game/pictures.h"
+#include "scene/control_index.h"
 #include "scene/form.h"
 
 #include <QGuiApplication>
@@ -27,8 +28,35 @@
 
 namespace {
 
-// Every visible control, in drawing order, over the form's colour: the
-// drawing rules as written, with no cleverness.
+// One visible control, by the drawing rules as written, with no cleverness.
+void drawControl(QPainter& painter, const scene::Control& control, const scene::Form& form,
+                 const desktop::PictureStore& pictures)
+{
+    const QRect bounds(control.Left(), control.Top(), control.Width(), control.Height());
+    if (const auto* image = dynamic_cast<const scene::Image*>(&control)) {
+        const QPixmap& pixmap = pictures.pixmap(image->Picture());
+        const int width = std::min(image->Width(), image->Picture().width());
+        const int height = std::min(image->Height(), image->Picture().height());
+        if (!pixmap.isNull() && width > 0 && height > 0)
+            painter.drawPixmap(bounds.topLeft(), pixmap, QRect(0, 0, width, height));
+    } else if (const auto* shape = dynamic_cast<const scene::Shape*>(&control)) {
+        if (bounds.isEmpty())
+            return;
+        const QColor pen = desktop::toQColor(shape->Pen());
+        painter.fillRect(bounds, desktop::toQColor(shape->Brush()));
+        painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 1), pen);
+        painter.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1), pen);
+        painter.fillRect(QRect(bounds.left(), bounds.top(), 1, bounds.height()), pen);
+        painter.fillRect(QRect(bounds.right(), bounds.top(), 1, bounds.height()), pen);
+    } else if (const auto* label = dynamic_cast<const scene::Label*>(&control)) {
+        painter.fillRect(bounds, desktop::toQColor(form.Color()));
+        painter.setPen(Qt::black);
+        painter.drawText(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromStdString(label->Caption()));
+    }
+}
+
+// Every visible control, in drawing order, over the form's colour.
 QImage referencePicture(const scene::Form& form, const desktop::PictureStore& pictures, QSize size, qreal dpr)
 {
     QImage image(size * dpr, QImage::Format_RGB32);
@@ -36,32 +64,9 @@ QImage referencePicture(const scene::Form& form, const desktop::PictureStore& pi
     QPainter painter(&image);
     painter.fillRect(QRect(QPoint(0, 0), size), desktop::toQColor(form.Color()));
     painter.setFont(desktop::formFont());
-    for (const scene::Control* control : form.drawOrder()) {
-        if (!control->Visible())
-            continue;
-        const QRect bounds(control->Left(), control->Top(), control->Width(), control->Height());
-        if (const auto* image = dynamic_cast<const scene::Image*>(control)) {
-            const QPixmap& pixmap = pictures.pixmap(image->Picture());
-            const int width = std::min(image->Width(), image->Picture().width());
-            const int height = std::min(image->Height(), image->Picture().height());
-            if (!pixmap.isNull() && width > 0 && height > 0)
-                painter.drawPixmap(bounds.topLeft(), pixmap, QRect(0, 0, width, height));
-        } else if (const auto* shape = dynamic_cast<const scene::Shape*>(control)) {
-            if (bounds.isEmpty())
-                continue;
-            const QColor pen = desktop::toQColor(shape->Pen());
-            painter.fillRect(bounds, desktop::toQColor(shape->Brush()));
-            painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 1), pen);
-            painter.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1), pen);
-            painter.fillRect(QRect(bounds.left(), bounds.top(), 1, bounds.height()), pen);
-            painter.fillRect(QRect(bounds.right(), bounds.top(), 1, bounds.height()), pen);
-        } else if (const auto* label = dynamic_cast<const scene::Label*>(control)) {
-            painter.fillRect(bounds, desktop::toQColor(form.Color()));
-            painter.setPen(Qt::black);
-            painter.drawText(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                             QString::fromStdString(label->Caption()));
-        }
-    }
+    for (const scene::Control* control : form.drawOrder())
+        if (control->Visible())
+            drawControl(painter, *control, form, pictures);
     return image;
 }
 
@@ -115,6 +120,78 @@ private:
     QSize size_;
     QImage image_;
     desktop::ScenePainter painter_; // kept from paint to paint, as the window keeps it
+};
+
+// The page's way with a draw list: each rectangle of the dirty area cleared
+// to the form's colour, then the list's controls that show there drawn
+// whole over it, clipped to it, with an index kept from paint to paint.
+class Page {
+public:
+    Page(scene::Form& form, const desktop::PictureStore& pictures, QSize size, qreal dpr)
+        : form_(form), pictures_(pictures), client_{0, 0, size.width(), size.height()}, paints_(pictures),
+          index_(form), image_(size * dpr, QImage::Format_RGB32)
+    {
+        image_.setDevicePixelRatio(dpr);
+        image_.fill(Qt::magenta); // anything left unpainted shows
+        repaint({client_});
+    }
+
+    void flush()
+    {
+        std::vector<scene::Rect> area;
+        if (form_.dirty().coversAll())
+            area.push_back(client_);
+        for (const scene::Rect& rect : form_.dirty().rects())
+            if (const scene::Rect part = rect.intersected(client_); !part.isEmpty())
+                area.push_back(part);
+        repaint(area);
+        form_.clearDirty();
+    }
+
+    void expectSameAsReference(const std::string& when) const
+    {
+        const QImage reference =
+            referencePicture(form_, pictures_, {client_.width, client_.height}, image_.devicePixelRatio());
+        EXPECT_TRUE(image_ == reference) << when << ": " << firstDifference(image_, reference);
+    }
+
+private:
+    // What a control paints where the store's pictures are drawn.
+    struct Paints final : scene::ControlPaints {
+        explicit Paints(const desktop::PictureStore& pictures) : pictures(pictures) {}
+        scene::Paints paints(const scene::Control& control) const override
+        {
+            if (!control.Visible() || control.paintedRect().isEmpty())
+                return scene::Paints::Nothing;
+            if (const auto* image = dynamic_cast<const scene::Image*>(&control);
+                image && !pictures.holds(image->Picture()))
+                return scene::Paints::Nothing;
+            return scene::Paints::Opaque;
+        }
+        const desktop::PictureStore& pictures;
+    };
+
+    void repaint(const std::vector<scene::Rect>& area)
+    {
+        index_.update(paints_, client_);
+        const scene::DrawList list = scene::drawList(index_, paints_, area);
+        QPainter painter(&image_);
+        painter.setFont(desktop::formFont());
+        for (const scene::Rect& rect : area) {
+            const QRect clip(rect.left, rect.top, rect.width, rect.height);
+            painter.setClipRect(clip);
+            painter.fillRect(clip, desktop::toQColor(form_.Color()));
+            for (const scene::Control* control : list.controlsIn(rect))
+                drawControl(painter, *control, form_, pictures_);
+        }
+    }
+
+    scene::Form& form_;
+    const desktop::PictureStore& pictures_;
+    scene::Rect client_;
+    Paints paints_;
+    scene::ControlIndex index_;
+    QImage image_;
 };
 
 // A picture the store does not hold: its controls draw nothing.
@@ -248,9 +325,13 @@ struct PainterCase {
 
 class RandomScene : public testing::TestWithParam<PainterCase> {};
 
-TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
+// Paints a random scene with `Painter` (the window's, or the page's way),
+// before and after every round of changes; `eachRound` looks at more.
+template <class Painter>
+void paintRandomScene(
+    const PainterCase& param,
+    const std::function<void(const scene::Form&, const desktop::PictureStore&, QSize, int)>& eachRound = {})
 {
-    const PainterCase& param = GetParam();
     BareForm bare{desktop::CaptionWidth()};
     scene::Form& form = bare.form;
     const desktop::PictureStore pictures(game::pictureSet);
@@ -259,27 +340,43 @@ TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
     SceneMaker maker(form, param.seed, client);
     maker.addControls(param.layoutControls, true);
     form.clearDirty();
-    Window window(form, pictures, client, param.dpr);
-    window.expectSameAsReference("first paint");
+    Painter painter(form, pictures, client, param.dpr);
+    painter.expectSameAsReference("first paint");
 
     maker.addControls(param.runtimeControls, false); // created during play
-    window.flush();
-    window.expectSameAsReference("after the runtime controls");
+    painter.flush();
+    painter.expectSameAsReference("after the runtime controls");
 
     for (int round = 0; round < 30 && !testing::Test::HasFailure(); ++round) {
         maker.change(1 + round % 7);
         if (round == 17)
             form.setColor(scene::Color::rgb(255, 99, 99));
-        if (round % 5 == 4) {
-            // A picture taken by another painter before the window's own
-            // paint, as a replay's snapshot is: both must be right.
-            const QImage snapshot = desktop::renderScene(form, pictures, client);
-            EXPECT_TRUE(snapshot == referencePicture(form, pictures, client, 1))
-                << "snapshot after round " << round;
-        }
-        window.flush();
-        window.expectSameAsReference("after change round " + std::to_string(round));
+        if (eachRound)
+            eachRound(form, pictures, client, round);
+        painter.flush();
+        painter.expectSameAsReference("after change round " + std::to_string(round));
     }
+}
+
+TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
+{
+    paintRandomScene<Window>(GetParam(), [](const scene::Form& form, const desktop::PictureStore& pictures,
+                                            QSize client, int round) {
+        if (round % 5 != 4)
+            return;
+        // A picture taken by another painter before the window's own
+        // paint, as a replay's snapshot is: both must be right.
+        const QImage snapshot = desktop::renderScene(form, pictures, client);
+        EXPECT_TRUE(snapshot == referencePicture(form, pictures, client, 1))
+            << "snapshot after round " << round;
+    });
+}
+
+// The same scenes drawn the page's way: the draw list's controls drawn
+// whole, area by area, must paint what the reference paints.
+TEST_P(RandomScene, DrawnWholeAreaByAreaFromTheDrawListPaintsWhatTheReferencePaints)
+{
+    paintRandomScene<Page>(GetParam());
 }
 
 const PainterCase painterCases[] = {
@@ -373,6 +470,32 @@ TEST(PlayedGame, PaintsWhatTheReferencePaintsAfterEveryTick)
         window.expectSameAsReference("tick " + std::to_string(tick));
     }
     EXPECT_GT(form.KillCount(), 0) << "the shots should have won some trophies";
+}
+
+// A window made very large and then small again: the painter keeps a frame
+// of the window's present size only, and paints it right at every size.
+TEST(ResizedWindow, KeepsAFrameOfItsPresentSizeOnly)
+{
+    game::HeadlessGame headless(5, desktop::CaptionWidth());
+    game::TForm1& form = headless.form;
+    for (int i = 0; i < 30; ++i)
+        form.suslik1->Click();
+    const desktop::PictureStore pictures(game::pictureSet);
+    desktop::ScenePainter painter; // kept from size to size, as the window keeps it
+    for (const QSize size : {desktop::nominalClientSize(form), QSize(3000, 2500),
+                             desktop::nominalClientSize(form), QSize(320, 240)}) {
+        QImage window(size, QImage::Format_RGB32);
+        window.fill(Qt::magenta);
+        {
+            QPainter onto(&window);
+            painter.paint(onto, form, pictures, window.rect());
+        }
+        EXPECT_EQ(painter.frameSize(), size);
+        const QImage reference = referencePicture(form, pictures, size, 1);
+        EXPECT_TRUE(window == reference)
+            << size.width() << " x " << size.height() << ": " << firstDifference(window, reference);
+        form.Timer2Timer();
+    }
 }
 
 // Counter captions are measured from their characters' advances; every
