@@ -14,6 +14,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,17 @@ std::unique_ptr<scene::Form> makeForm(scene::Platform& platform)
                           "# suslik " SUSLIK_VERSION ": a game recorded in a web page\n"
                           "# Replay it with suslik-script FILE, watch it with suslik --replay FILE.\n");
     return form;
+}
+
+// A moment on the browser's clock in ms, to the microsecond ("-1.000" for
+// none), without the C library's printf, which the page otherwise needs not.
+std::string millisecondsText(double ms)
+{
+    const long long micros = std::llround(ms * 1000);
+    const unsigned long long magnitude = micros < 0 ? 0ULL - static_cast<unsigned long long>(micros) : micros;
+    std::string fraction = std::to_string(magnitude % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return (micros < 0 ? "-" : "") + std::to_string(magnitude / 1000) + '.' + fraction;
 }
 
 // The form while it runs; null once exit1 has released it.
@@ -232,7 +244,7 @@ EMSCRIPTEN_KEEPALIVE const char* suslik_probe(const char* name, const char* prop
         const web::BrowserTimerService::History history = web::timerHistory(*timer);
         probed = what == "Ticks"
                      ? std::to_string(history.ticks)
-                     : std::to_string(what == "StartedAt" ? history.startedAt : history.stoppedAt);
+                     : millisecondsText(what == "StartedAt" ? history.startedAt : history.stoppedAt);
         return probed.c_str();
     }
     try {
