@@ -103,7 +103,10 @@ test_windows() {
     else
         /usr/lib/wine/wine64 wineboot >/dev/null 2>&1
     fi
-    ctest --preset windows
+    # Under a heavy load a program now and then fails to start under Wine,
+    # with no output (seen on deterministic tests that then pass alone): a
+    # test that fails is run once more, and fails only if it fails again.
+    ctest --preset windows --repeat until-pass:2
 }
 
 case "${1:-}" in
