@@ -413,6 +413,36 @@ TEST_F(Watch, AltXOrClosingTheWindowEndsTheReplayWithZero)
     }
 }
 
+// Moments far ahead are waited for on the 64-bit clock: no Qt timer is given
+// a negative or wrapped interval, so nothing runs early and the replay still
+// ends at once on Alt+X.
+class WatchLongWait : public Watch, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WatchLongWait, WaitsWithoutWrappingUntilStopped)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    int early = 0;
+    at(1200, [&] {
+        early += form.SuslikCount();
+        QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+    });
+    const int code = run(std::string("# at ") + GetParam() + " ms\npress suslik1\n");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(early, 0) << "the command ran before its moment";
+    EXPECT_GE(clock.elapsed(), 1200);
+    EXPECT_LT(clock.elapsed(), 10'000);
+    EXPECT_EQ(warnings, QStringList());
+}
+
+// 2^31 ms, past Qt's int; 2^32 + 1000 ms, which wrapped to a second; the
+// largest moment a recording can name.
+INSTANTIATE_TEST_SUITE_P(Moments, WatchLongWait,
+                         testing::Values("2147483648", "4294968296", "9223372036854775807"));
+
 // A script that does not replay stops in the window as it stops in the
 // driver: the same code and the same `line N: …`.
 struct FailingScript {
