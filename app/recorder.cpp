@@ -81,9 +81,19 @@ void Recorder::finish()
 
 void Recorder::write(const std::string& lines)
 {
-    out_.write(lines.data(), qint64(lines.size()));
-    if (auto* file = qobject_cast<QFileDevice*>(&out_))
-        file->flush();
+    if (failed_)
+        return;
+    auto* file = qobject_cast<QFileDevice*>(&out_);
+    const auto size = qint64(lines.size());
+    if (out_.write(lines.data(), size) == size && (!file || file->flush())) {
+        written_ += size;
+        return;
+    }
+    failed_ = true;
+    if (file)
+        file->resize(written_); // no line cut in two
+    if (tellFailure_)
+        tellFailure_(out_.errorString());
 }
 
 } // namespace app

@@ -5,9 +5,12 @@
 #include "scene/random.h"
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -36,6 +39,12 @@ public:
     void record(game::TForm1& form);
     // Writes the final state, unless exit1 has already; records nothing more.
     void finish();
+    // Called once, with the system's reason, when a write fails (a full
+    // disk): the recording then stops, and a file is cut back to the last
+    // whole line written.
+    void onWriteFailure(std::function<void(const QString& reason)> tell) { tellFailure_ = std::move(tell); }
+    // Whether a write has failed: the recording is incomplete.
+    bool failed() const { return failed_; }
 
     void reseed() override;
     int below(int n) override;
@@ -57,6 +66,9 @@ private:
     std::vector<int> draws_;
     bool exiting_ = false;
     bool finished_ = false;
+    bool failed_ = false;
+    qint64 written_ = 0; // bytes of whole lines written so far
+    std::function<void(const QString&)> tellFailure_;
 };
 
 } // namespace app

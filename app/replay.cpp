@@ -1,5 +1,7 @@
 #include "app/replay.h"
 
+#include "app/messages.h"
+
 #include "desktop/scene_painter.h"
 #include "tools/script.h"
 
@@ -114,7 +116,13 @@ int replayInWindow(const QByteArray& script)
 {
     WindowReplay replay;
     std::istringstream in(script.toStdString());
-    return replay.run(in, std::cout, std::cerr);
+    std::ostringstream err;
+    const int code = replay.run(in, std::cout, err);
+    // The player watches the window: a replay that fails says why there
+    // before the window closes.
+    if (!err.str().empty())
+        report(&replay.game().window(), QString::fromStdString(err.str()));
+    return code;
 }
 
 } // namespace app

@@ -10,6 +10,7 @@
 #include "tools/script.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
@@ -353,7 +354,12 @@ protected:
     }
 
     // Runs `look` once the replay is `ms` into the script.
-    void at(int ms, std::function<void()> look) { QTimer::singleShot(ms, Qt::PreciseTimer, std::move(look)); }
+    // (The window is the timer's context: a look left over when a test ends
+    // early is dropped with it.)
+    void at(int ms, std::function<void()> look)
+    {
+        QTimer::singleShot(ms, Qt::PreciseTimer, &window, std::move(look));
+    }
 };
 
 TEST_F(Watch, ARecordingPlaysAtItsRecordedTimes)
@@ -487,18 +493,23 @@ struct CommandLine {
     const char* behaviour;
     QStringList arguments;
     int code;
-    // The whole of standard error; FOLDER stands for a temporary folder, REASON
-    // for why the system could not open the last argument, as Qt words it.
+    // The whole of standard error; FOLDER stands for a temporary folder,
+    // PROGRAM for the game's path, REASON for why the system could not read
+    // the last argument, as Qt words it.
     const char* err;
     const char* out = "";
 };
 
 class Options : public testing::TestWithParam<CommandLine> {};
 
-TEST_P(Options, AreAnsweredBeforeAnyWindowOpens)
+// Every case starts with one recording in FOLDER, kept.script, which must
+// come out of it as it was, and nothing else there.
+TEST_P(Options, AreAnsweredBeforeAnyWindowOpensAndTouchNoFile)
 {
     const CommandLine& c = GetParam();
     QTemporaryDir folder;
+    const QByteArray kept = "# a game kept from before\npress suslik1\n";
+    writeAll(folder.filePath("kept.script"), kept);
     QStringList arguments = c.arguments;
     arguments.replaceInStrings("FOLDER", folder.path());
     // No display at all: what the options answer comes before the window.
@@ -507,13 +518,19 @@ TEST_P(Options, AreAnsweredBeforeAnyWindowOpens)
         env.remove(name);
     const Finished run = runProgram(SUSLIK_GAME_PATH, arguments, env);
     QFile last(arguments.back());
-    last.open(arguments.contains("--record") ? QIODevice::WriteOnly : QIODevice::ReadOnly);
+    last.open(QIODevice::ReadOnly);
     QString reason = last.errorString();
     if (reason.endsWith('.'))
         reason.chop(1);
     EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(run.err, QString(c.err).replace("FOLDER", folder.path()).replace("REASON", reason));
+    EXPECT_EQ(run.err, QString(c.err)
+                           .replace("FOLDER", folder.path())
+                           .replace("PROGRAM", SUSLIK_GAME_PATH)
+                           .replace("REASON", reason));
     EXPECT_TRUE(run.out.contains(c.out)) << run.out.toStdString();
+    EXPECT_EQ(readAll(folder.filePath("kept.script")), kept);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"kept.script"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -521,6 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandLine{"help", {"--help"}, 0, "", "--record <FILE>"},
         CommandLine{"help lists replay", {"-h"}, 0, "", "--replay <FILE>"},
+        CommandLine{"help lists overwrite", {"--help"}, 0, "", "--overwrite"},
         CommandLine{"version", {"--version"}, 0, "", "suslik 1.0.0\n"},
         CommandLine{"qt's own options are passed on",
                     {"-platform", "offscreen", "-reverse", "--version"},
@@ -531,18 +549,41 @@ INSTANTIATE_TEST_SUITE_P(
             "an unknown option", {"--bogus"}, 2, "suslik: Unknown option 'bogus'. See suslik --help.\n"},
         CommandLine{
             "an unknown one-dash option", {"-x"}, 2, "suslik: Unknown option 'x'. See suslik --help.\n"},
-        CommandLine{"an argument",
-                    {"game.script"},
+        CommandLine{"a lone file that is not there is read as a replay",
+                    {"FOLDER/game.script"},
                     2,
-                    "suslik: unexpected argument 'game.script'. See suslik --help.\n"},
+                    "suslik: cannot read FOLDER/game.script: REASON.\n"},
+        CommandLine{"two files",
+                    {"FOLDER/kept.script", "FOLDER/other.script"},
+                    2,
+                    "suslik: unexpected argument 'FOLDER/other.script'. See suslik --help.\n"},
+        CommandLine{"a file beside record",
+                    {"--record", "FOLDER/new.script", "FOLDER/kept.script"},
+                    2,
+                    "suslik: unexpected argument 'FOLDER/kept.script'. See suslik --help.\n"},
         CommandLine{"record without a file",
                     {"--record"},
                     2,
                     "suslik: Missing value after '--record'. See suslik --help.\n"},
-        CommandLine{"an unwritable record file",
-                    {"--record", "FOLDER/missing/game.script"},
+        CommandLine{"record over an existing recording",
+                    {"--record", "FOLDER/kept.script"},
                     2,
-                    "suslik: cannot write FOLDER/missing/game.script: REASON.\n"},
+                    "suslik: FOLDER/kept.script exists already; --overwrite lets the new recording replace "
+                    "it.\n"},
+        CommandLine{"overwrite without record",
+                    {"--overwrite", "--replay", "FOLDER/kept.script"},
+                    2,
+                    "suslik: --overwrite goes with --record FILE. See suslik --help.\n"},
+        CommandLine{"a recording without a display makes no file",
+                    {"--record", "FOLDER/new.script"},
+                    1,
+                    "suslik: no display to open a window on; run it in a desktop session, or headless as: "
+                    "xvfb-run -a PROGRAM\n"},
+        CommandLine{"overwriting without a display keeps the file",
+                    {"--overwrite", "--record", "FOLDER/kept.script"},
+                    1,
+                    "suslik: no display to open a window on; run it in a desktop session, or headless as: "
+                    "xvfb-run -a PROGRAM\n"},
         CommandLine{"a folder to record to",
                     {"--record", "FOLDER"},
                     2,
