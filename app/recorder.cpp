@@ -85,15 +85,21 @@ void Recorder::write(const std::string& lines)
         return;
     auto* file = qobject_cast<QFileDevice*>(&out_);
     const auto size = qint64(lines.size());
-    if (out_.write(lines.data(), size) == size && (!file || file->flush())) {
+    // A write that the system cuts short is tried on: the next one gives
+    // its reason (the disk is full).
+    qint64 done = 0;
+    for (qint64 step = 0; done < size && (step = out_.write(lines.data() + done, size - done)) > 0;)
+        done += step;
+    if (done == size && (!file || file->flush())) {
         written_ += size;
         return;
     }
     failed_ = true;
+    const QString reason = out_.errorString();
     if (file)
         file->resize(written_); // no line cut in two
     if (tellFailure_)
-        tellFailure_(out_.errorString());
+        tellFailure_(reason);
 }
 
 } // namespace app

@@ -3,6 +3,8 @@
 // again for watching; the command line that asks for either.
 
 #include "app/desktop_game.h"
+#include "app/launch.h"
+#include "app/options.h"
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "desktop/scene_painter.h"
@@ -19,11 +21,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 #include "tests/headless_main.h"
 #include "tests/test_names.h"
@@ -327,6 +335,175 @@ TEST(CutRecording, AGameKilledMidwayReplaysUpToItsLastLine)
     const Finished replay = runDriver(path);
     EXPECT_EQ(replay.code, 0) << replay.err.toStdString();
 }
+
+// ---- A recording that cannot be written whole ----------------------------
+
+// A disk that fills up midway through a game: the file may grow to `limit`
+// bytes and no further (RLIMIT_FSIZE: a write past it fails with EFBIG).
+#ifdef Q_OS_LINUX
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cut = saved_;
+        cut.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &cut);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(FullRecording, TheFirstFailedWriteIsToldOnceAndTheFileEndsOnItsLastWholeLine)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("full.script");
+    QFile file(path);
+    PlannedDraws draws;
+    app::Recorder recorder(file, draws);
+    app::DesktopGame suslik(0, &recorder);
+    QStringList told;
+    recorder.onWriteFailure([&](const QString& reason) { told << reason; });
+    ASSERT_EQ(app::openRecording(file, false), std::nullopt);
+    {
+        const FullDisk disk(1000);
+        recorder.record(suslik.form());
+        // Each new suslik is a line of draws and one of its command: far
+        // more than the disk holds.
+        for (int i = 0; i < 100; ++i)
+            suslik.form().suslik1->Click();
+        recorder.finish();
+    }
+    EXPECT_TRUE(recorder.failed());
+    EXPECT_EQ(told.join('|').toStdString(), "File too large");
+    const QByteArray script = readAll(path);
+    EXPECT_GT(script.size(), 200);
+    EXPECT_LE(script.size(), 1000);
+    EXPECT_TRUE(script.endsWith("\npress suslik1\n")) << script.right(100).toStdString();
+    const Finished replay = runDriver(path);
+    EXPECT_EQ(replay.code, 0) << replay.err.toStdString();
+}
+#endif
+
+// The game's own run: the exit status says whether the recording is whole.
+struct RecordingEnd {
+    const char* behaviour;
+    const char* file; // FOLDER: a temporary folder
+    int code;
+};
+
+class RecordingExit : public testing::TestWithParam<RecordingEnd> {};
+
+TEST_P(RecordingExit, SaysWhetherTheRecordingIsWhole)
+{
+    const RecordingEnd& c = GetParam();
+    if (!QFile::exists("/dev/full") && QString(c.file) == "/dev/full")
+        GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir folder;
+    const QString path = QString(c.file).replace("FOLDER", folder.path());
+    // The window is closed as the player would, once the game is under way.
+    QTimer::singleShot(300, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+    });
+    EXPECT_EQ(app::launch({.record = path, .overwrite = true}), c.code) << path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordingExit,
+    testing::Values(RecordingEnd{"a whole recording", "FOLDER/game.script", 0},
+                    RecordingEnd{"a full disk", "/dev/full", app::incompleteRecordingCode}),
+    [](const testing::TestParamInfo<RecordingEnd>& info) { return testName(info.param.behaviour); });
+
+// The real game, headless, once its window is up: what it says and how it
+// ends. Still playing after two seconds, it is ended (code -1).
+struct WindowUp {
+    const char* behaviour;
+    QStringList arguments; // FOLDER: a temporary folder with kept.script and bad.script
+    int code;
+    // The whole of standard error; REASON: why the last argument cannot be
+    // written, as Qt words it; DRIVER: what the script driver says of the
+    // last argument.
+    const char* err;
+    // What the recording starts with afterwards, if anything.
+    const char* kept = "# a game kept from before\n";
+};
+
+class GameWindowUp : public testing::TestWithParam<WindowUp> {};
+
+TEST_P(GameWindowUp, SaysWhatWentWrongAndEndsAsItShould)
+{
+    const WindowUp& c = GetParam();
+    if (c.arguments.contains("/dev/full") && !QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir folder;
+    writeAll(folder.filePath("kept.script"), "# a game kept from before\npress suslik1\n");
+    writeAll(folder.filePath("bad.script"), "press suslik1\nreload\n");
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings("FOLDER", folder.path());
+    const QString last = arguments.back();
+    QString reason = [&] {
+        QFile file(last);
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
+    }();
+    if (reason.endsWith('.'))
+        reason.chop(1);
+
+    const QTemporaryDir runtime;
+    QProcessEnvironment env = headless();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(SUSLIK_GAME_PATH, arguments);
+    ASSERT_TRUE(game.waitForStarted());
+    int code = -1;
+    if (game.waitForFinished(2000))
+        code = game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -2;
+    else {
+        game.kill();
+        game.waitForFinished();
+    }
+    // (Less what Qt's offscreen platform says of itself.)
+    const QString err = QString::fromLocal8Bit(game.readAllStandardError())
+                            .remove("This plugin does not support propagateSizeHints()\n");
+    QString expected = QString(c.err).replace("FOLDER", folder.path()).replace("REASON", reason);
+    if (expected == "DRIVER")
+        expected = runDriver(last).err;
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(err.toStdString(), expected.toStdString());
+    EXPECT_TRUE(readAll(folder.filePath("kept.script")).startsWith(c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameWindowUp,
+    testing::Values(
+        WindowUp{"a recording whose folder is missing",
+                 {"--record", "FOLDER/missing/game.script"},
+                 2,
+                 "suslik: cannot write FOLDER/missing/game.script: REASON.\n"},
+        WindowUp{"a recording to a full disk is told at once and the game plays on",
+                 {"--overwrite", "--record", "/dev/full"},
+                 -1,
+                 "suslik: cannot write /dev/full: No space left on device. The recording ends at its last "
+                 "whole line.\n"},
+        WindowUp{"overwrite replaces an existing recording",
+                 {"--overwrite", "--record", "FOLDER/kept.script"},
+                 -1,
+                 "",
+                 "# suslik "},
+        WindowUp{
+            "a lone file that fails to replay stops as the driver does", {"FOLDER/bad.script"}, 2, "DRIVER"}),
+    [](const testing::TestParamInfo<WindowUp>& info) { return testName(info.param.behaviour); });
 
 // ---- Watching a script in the window ---------------------------------------
 
