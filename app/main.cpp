@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
         app::print(stderr, QString::fromStdString(*problem));
         return 1;
     }
-    desktop::useWholeScaleFactors();
+    desktop::useScreenScaleFactors();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(SUSLIK_APP_ID));
 
