@@ -23,9 +23,35 @@ SceneView::SceneView(const scene::Form& form, const PictureStore& pictures, QWid
     setMinimumSize(0, 0);
 }
 
+namespace {
+
+// `region` scaled by `factor`, each rectangle out to whole pixels and a
+// pixel more around it: what the smooth step mixes in from its neighbours.
+QRegion scaledRegion(const QRegion& region, double factor)
+{
+    QRegion scaled;
+    for (const QRect& rect : region)
+        scaled += QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor)
+                      .toAlignedRect()
+                      .adjusted(-1, -1, 1, 1);
+    return scaled;
+}
+
+} // namespace
+
+QRect SceneView::shownForm(double perForm) const
+{
+    return {0, 0, int(std::ceil(width() / perForm)), int(std::ceil(height() / perForm))};
+}
+
 void SceneView::flush(scene::Form& form)
 {
-    update(repaintRegion(form.dirty(), rect()));
+    const double perForm = fit_.scale / devicePixelRatioF();
+    // The dirty region is in form pixels: where the widget shows them.
+    if (perForm == 1)
+        update(repaintRegion(form.dirty(), rect()));
+    else
+        update(scaledRegion(repaintRegion(form.dirty(), shownForm(perForm)), perForm));
     form.clearDirty();
 }
 
@@ -44,17 +70,6 @@ void SceneView::resizeEvent(QResizeEvent* event)
     composed_ = QImage(); // made again at the new size, none larger than the window
 }
 
-QRegion SceneView::formArea(const QRegion& area, double perForm) const
-{
-    QRegion form;
-    for (const QRect& rect : area) {
-        const QRectF shown(rect.x() / perForm, rect.y() / perForm, rect.width() / perForm,
-                           rect.height() / perForm);
-        form += shown.toAlignedRect().adjusted(-1, -1, 1, 1);
-    }
-    return form;
-}
-
 void SceneView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -65,15 +80,14 @@ void SceneView::paintEvent(QPaintEvent* event)
     }
     // Widget pixels a form pixel, and the form's pixels that the widget shows.
     const double perForm = fit_.scale / ratio;
-    const QSize shown(int(std::ceil(width() / perForm)), int(std::ceil(height() / perForm)));
+    const QRect shown = shownForm(perForm);
     const int drawScale = std::max(1, fit_.drawScale);
-    if (composed_.size() != shown * drawScale) {
-        composed_ = QImage(shown * drawScale, QImage::Format_RGB32);
+    QRegion area = scaledRegion(event->region(), 1 / perForm) & shown;
+    if (composed_.size() != shown.size() * drawScale) {
+        composed_ = QImage(shown.size() * drawScale, QImage::Format_RGB32);
         composed_.setDevicePixelRatio(drawScale);
-        QPainter all(&composed_);
-        scenePainter_.paint(all, form_, pictures_, QRect(QPoint(), shown));
+        area = shown; // a new picture is composed whole
     }
-    const QRegion area = formArea(event->region(), perForm) & QRect(QPoint(), shown);
     {
         QPainter into(&composed_);
         scenePainter_.paint(into, form_, pictures_, area);

@@ -40,10 +40,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The part of the form that `area` (widget pixels) shows at `perForm`
-    // widget pixels a form pixel, with a form pixel more around it for the
-    // smooth step's neighbours.
-    QRegion formArea(const QRegion& area, double perForm) const;
+    // The form's pixels that the widget shows at `perForm` widget pixels a
+    // form pixel.
+    QRect shownForm(double perForm) const;
 
     const scene::Form& form_;
     const PictureStore& pictures_;

@@ -180,6 +180,34 @@ TEST_F(Window, DrawsEveryPicturePixelSharplyWhereTheLayoutPutsIt)
     EXPECT_GE(checked, 10) << "the gunner, the projectile, the suslik and the tallies' pictures";
 }
 
+TEST_F(Window, RepaintsWhatChangesWhereTheScaleShowsIt)
+{
+    // What the window shows after a few moves, painted piece by piece where
+    // the scene reports them, is what a whole repaint shows.
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        return window.screen()->grabWindow(window.winId()).toImage();
+    };
+    for (int i = 0; i < 3; ++i)
+        form.suslik1->Click();
+    form.shoot2->Click();
+    for (int tick = 0; tick < 6; ++tick) {
+        form.Timer2->fire();
+        form.Timer1->fire();
+        QTest::qWait(2 * desktop::FormWindow::frameMs);
+    }
+    const QImage pieces = onScreen();
+    window.view().repaint();
+    const QImage whole = onScreen();
+    ASSERT_EQ(pieces.size(), whole.size());
+    // (The smooth step may round a level apart where a piece begins.)
+    int differs = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differs += channelDistance(pieces.pixel(x, y), whole.pixel(x, y)) > 2;
+    EXPECT_EQ(differs, 0);
+}
+
 TEST_F(Window, DrawsTheFieldsOutlineOneLayoutPixelThick)
 {
     const QImage image = shot();
