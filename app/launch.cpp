@@ -31,7 +31,7 @@ int playAndRecord(const QString& path, bool overwrite)
         const QString line = QStringLiteral("suslik: %1 The recording ends at its last whole line.\n")
                                  .arg(fileProblem(QStringLiteral("write"), path, reason));
         print(stderr, line);
-        showNotice(&game.window(), line);
+        showNotice(&game.window(), line, true);
     });
     recorder.record(game.form());
     const int code = QApplication::exec();
@@ -48,7 +48,7 @@ int answer(const Options& options, int argc, char* argv[])
     if (hasTerminal() || desktop::displayProblem(argc, argv))
         return code;
     const QApplication app(argc, argv);
-    showDialog(nullptr, options.message);
+    showDialog(nullptr, options.message, code != 0);
     return code;
 }
 

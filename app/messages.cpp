@@ -19,10 +19,10 @@ namespace {
 
 bool terminal = false;
 
-std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const QString& text)
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const QString& text, bool problem)
 {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("suslik"), QString(),
-                                             QMessageBox::Ok, parent);
+    auto box = std::make_unique<QMessageBox>(problem ? QMessageBox::Warning : QMessageBox::Information,
+                                             QStringLiteral("suslik"), QString(), QMessageBox::Ok, parent);
     const QString shown = text.trimmed();
     if (shown.contains(QLatin1Char('\n'))) {
         box->setTextFormat(Qt::RichText);
@@ -95,18 +95,18 @@ bool showsWindows()
            !platform.startsWith(QLatin1String("minimal"));
 }
 
-void showDialog(QWidget* parent, const QString& text)
+void showDialog(QWidget* parent, const QString& text, bool problem)
 {
     if (!showsWindows())
         return;
-    messageBox(parent, text)->exec();
+    messageBox(parent, text, problem)->exec();
 }
 
-void showNotice(QWidget* parent, const QString& text)
+void showNotice(QWidget* parent, const QString& text, bool problem)
 {
     if (!showsWindows())
         return;
-    QMessageBox* box = messageBox(parent, text).release(); // deleted once closed
+    QMessageBox* box = messageBox(parent, text, problem).release(); // deleted once closed
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -122,7 +122,7 @@ QString fileProblem(const QString& verb, const QString& path, QString reason)
 void report(QWidget* window, const QString& text)
 {
     print(stderr, text);
-    showDialog(window, text);
+    showDialog(window, text, true);
 }
 
 } // namespace app

@@ -30,11 +30,12 @@ void print(std::FILE* stream, const QString& text);
 // until the player closes it; a text of several lines (--help) keeps its
 // columns. Does nothing on a platform that shows no window to a player
 // (offscreen, minimal). Needs a QApplication.
-void showDialog(QWidget* parent, const QString& text);
+// `problem` marks it as a warning rather than an answer.
+void showDialog(QWidget* parent, const QString& text, bool problem);
 
 // The same without waiting: the box stays open beside the window, which
 // goes on (the player is playing).
-void showNotice(QWidget* parent, const QString& text);
+void showNotice(QWidget* parent, const QString& text, bool problem);
 
 // Prints a message on standard error and shows it over `window` too, where
 // the player watches the window rather than a terminal: a recording that

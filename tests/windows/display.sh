@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the Windows tests that show a real window under Wine.
 #
-# start_xvfb DIR starts an X server of their own (1024 x 768, 24 bits) on a
-# free display, which it writes to DIR/display, and exports DISPLAY.
+# start_xvfb DIR [WxH] starts an X server of their own (1024 x 768 unless
+# given, 24 bits) on a free display, which it writes to DIR/display, and
+# exports DISPLAY.
 #
 # private_wine_prefix DIR [DPI] makes DIR/prefix a copy of $WINEPREFIX (its
 # programs and libraries hard-linked, its registry copied), optionally with
@@ -13,9 +14,9 @@
 # end_display stops both, and removes the copy.
 
 start_xvfb() {
-    local dir="$1"
+    local dir="$1" size="${2:-1024x768}"
     : >"$dir/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$dir/display" ] && break
