@@ -92,8 +92,8 @@ Finished runProgram(const QString& program, const QStringList& arguments,
     if (!process.waitForFinished(60'000))
         process.kill();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 Finished runDriver(const QString& script) { return runProgram(SUSLIK_SCRIPT_PATH, {script}); }
@@ -110,6 +110,24 @@ void writeAll(const QString& path, const QByteArray& text)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
+
+// A player's folder for the command line's tests: a temporary one, named
+// in Cyrillic and in Chinese with a space, as a player's own folders are.
+struct PlayersFolder {
+    QTemporaryDir base;
+    QString path = [this] {
+        const QString named = base.filePath(QString::fromUtf8("Игры 游戏"));
+        QDir().mkpath(named);
+        return named;
+    }();
+    QString filePath(const QString& name) const { return path + '/' + name; }
+    // A message with FOLDER for this folder, and every path as the system
+    // writes it (C:\Users\… on Windows).
+    QString message(const QString& text) const
+    {
+        return QDir::toNativeSeparators(QString(text).replace("FOLDER", path));
+    }
+};
 
 // ---- A game played by keys in the window, and recorded ---------------------
 
@@ -446,11 +464,11 @@ TEST_P(GameWindowUp, SaysWhatWentWrongAndEndsAsItShould)
     const WindowUp& c = GetParam();
     if (c.arguments.contains("/dev/full") && !QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
-    QTemporaryDir folder;
+    const PlayersFolder folder;
     writeAll(folder.filePath("kept.script"), "# a game kept from before\npress suslik1\n");
     writeAll(folder.filePath("bad.script"), "press suslik1\nreload\n");
     QStringList arguments = c.arguments;
-    arguments.replaceInStrings("FOLDER", folder.path());
+    arguments.replaceInStrings("FOLDER", folder.path);
     const QString last = arguments.back();
     QString reason = [&] {
         QFile file(last);
@@ -474,9 +492,9 @@ TEST_P(GameWindowUp, SaysWhatWentWrongAndEndsAsItShould)
         game.waitForFinished();
     }
     // (Less what Qt's offscreen platform says of itself.)
-    const QString err = QString::fromLocal8Bit(game.readAllStandardError())
+    const QString err = QString::fromUtf8(game.readAllStandardError())
                             .remove("This plugin does not support propagateSizeHints()\n");
-    QString expected = QString(c.err).replace("FOLDER", folder.path()).replace("REASON", reason);
+    QString expected = folder.message(c.err).replace("REASON", reason);
     if (expected == "DRIVER")
         expected = runDriver(last).err;
     EXPECT_EQ(code, c.code);
@@ -670,7 +688,7 @@ struct CommandLine {
     const char* behaviour;
     QStringList arguments;
     int code;
-    // The whole of standard error; FOLDER stands for a temporary folder,
+    // The whole of standard error; FOLDER stands for a player's folder,
     // PROGRAM for the game's path, REASON for why the system could not read
     // the last argument, as Qt words it.
     const char* err;
@@ -680,15 +698,21 @@ struct CommandLine {
 class Options : public testing::TestWithParam<CommandLine> {};
 
 // Every case starts with one recording in FOLDER, kept.script, which must
-// come out of it as it was, and nothing else there.
+// come out of it as it was, and nothing else there. The folder's name is
+// Cyrillic and Chinese: on Windows too, the game reads it from the command
+// line whole and writes it in its messages with the system's separators.
 TEST_P(Options, AreAnsweredBeforeAnyWindowOpensAndTouchNoFile)
 {
     const CommandLine& c = GetParam();
-    QTemporaryDir folder;
+#ifdef Q_OS_WIN
+    if (QString(c.err).contains("no display"))
+        GTEST_SKIP() << "Windows always has a display";
+#endif
+    const PlayersFolder folder;
     const QByteArray kept = "# a game kept from before\npress suslik1\n";
     writeAll(folder.filePath("kept.script"), kept);
     QStringList arguments = c.arguments;
-    arguments.replaceInStrings("FOLDER", folder.path());
+    arguments.replaceInStrings("FOLDER", folder.path);
     // No display at all: what the options answer comes before the window.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -700,13 +724,12 @@ TEST_P(Options, AreAnsweredBeforeAnyWindowOpensAndTouchNoFile)
     if (reason.endsWith('.'))
         reason.chop(1);
     EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(run.err, QString(c.err)
-                           .replace("FOLDER", folder.path())
-                           .replace("PROGRAM", SUSLIK_GAME_PATH)
-                           .replace("REASON", reason));
+    EXPECT_EQ(
+        run.err.toStdString(),
+        folder.message(c.err).replace("PROGRAM", SUSLIK_GAME_PATH).replace("REASON", reason).toStdString());
     EXPECT_TRUE(run.out.contains(c.out)) << run.out.toStdString();
     EXPECT_EQ(readAll(folder.filePath("kept.script")), kept);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"kept.script"});
 }
 
@@ -731,13 +754,13 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "suslik: cannot read FOLDER/game.script: REASON.\n"},
         CommandLine{"two files",
-                    {"FOLDER/kept.script", "FOLDER/other.script"},
+                    {"FOLDER/kept.script", "other.script"},
                     2,
-                    "suslik: unexpected argument 'FOLDER/other.script'. See suslik --help.\n"},
+                    "suslik: unexpected argument 'other.script'. See suslik --help.\n"},
         CommandLine{"a file beside record",
-                    {"--record", "FOLDER/new.script", "FOLDER/kept.script"},
+                    {"--record", "FOLDER/new.script", "kept.script"},
                     2,
-                    "suslik: unexpected argument 'FOLDER/kept.script'. See suslik --help.\n"},
+                    "suslik: unexpected argument 'kept.script'. See suslik --help.\n"},
         CommandLine{"record without a file",
                     {"--record"},
                     2,
