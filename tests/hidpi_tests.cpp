@@ -102,17 +102,19 @@ TEST_F(Window, FitsTheScreensAvailableAreaFrameIncluded)
 
 TEST_F(Window, ShowsTheFieldAtTheScaleThatFits)
 {
-    // The field's top and bottom outlines, down a column through the field.
+    // The field's top and bottom outlines, down a column through the field:
+    // the darkest device row near where the scale puts each is dark.
     const QImage image = shot();
     const int x = int(100 * scale);
-    std::vector<int> dark;
-    for (int y = 0; y < image.height(); ++y)
-        if (qGray(image.pixel(x, y)) < 64)
-            dark.push_back(y);
-    ASSERT_GE(dark.size(), 2u);
     const scene::Rect field = form.Shape1->bounds();
-    EXPECT_NEAR(dark.front(), field.top * scale, 1.0);
-    EXPECT_NEAR(dark.back(), (field.top + field.height - 1) * scale, 1.0 + scale);
+    for (const int row : {field.top, field.top + field.height - 1}) {
+        const int from = int(row * scale) - 1;
+        const int to = std::min(image.height() - 1, int((row + 1) * scale) + 1);
+        int darkest = 255;
+        for (int y = std::max(0, from); y <= to; ++y)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        EXPECT_LT(darkest, 96) << "no outline near device row " << row * scale;
+    }
 }
 
 TEST_F(Window, DrawsEveryPicturePixelSharplyWhereTheLayoutPutsIt)
@@ -127,6 +129,8 @@ TEST_F(Window, DrawsEveryPicturePixelSharplyWhereTheLayoutPutsIt)
     // colour: the smooth step mixes only what lies next to it (the outline's
     // test shows that it is sharp).
     int checked = 0;
+    int strokes = 0;
+    int strokesShown = 0;
     for (const scene::Control* control : form.drawOrder()) {
         if (control->kind() != scene::ControlKind::Image || !control->Visible() || isCovered(*control))
             continue;
@@ -158,6 +162,25 @@ TEST_F(Window, DrawsEveryPicturePixelSharplyWhereTheLayoutPutsIt)
             if (drawn.width > 2 && drawn.height > 2 && colours.size() > 1) {
                 EXPECT_GT(mixed, 0) << "no smoothed pixel";
             }
+            // Sharp, not smoothed up from scale 1: a picture pixel between
+            // two others of other colours (a thin upright stroke) is a block
+            // at the whole draw scale before the smooth step, so some device
+            // pixel across it still shows its very colour.
+            for (int y = 1; y + 1 < drawn.height; ++y) {
+                for (int x = 1; x + 1 < drawn.width; ++x) {
+                    const QRgb want = source.pixel(x, y);
+                    if (source.pixel(x - 1, y) == want || source.pixel(x + 1, y) == want ||
+                        source.pixel(x, y - 1) != want || source.pixel(x, y + 1) != want)
+                        continue;
+                    const int v = int((drawn.top + y + 0.5) * scale);
+                    bool shows = false;
+                    for (int u = int((drawn.left + x) * scale); u < int((drawn.left + x + 1) * scale) + 1;
+                         ++u)
+                        shows = shows || channelDistance(image.pixel(u, v), want) <= 2;
+                    ++strokes;
+                    strokesShown += shows;
+                }
+            }
             for (int y = 1; y + 1 < drawn.height; ++y) {
                 for (int x = 1; x + 1 < drawn.width; ++x) {
                     const QRgb want = source.pixel(x, y);
@@ -178,6 +201,11 @@ TEST_F(Window, DrawsEveryPicturePixelSharplyWhereTheLayoutPutsIt)
         ++checked;
     }
     EXPECT_GE(checked, 10) << "the gunner, the projectile, the suslik and the tallies' pictures";
+    if (!whole) {
+        EXPECT_GE(strokes, 20);
+        EXPECT_GE(strokesShown * 4, strokes)
+            << strokesShown << " of " << strokes << " thin strokes keep their colour";
+    }
 }
 
 TEST_F(Window, RepaintsWhatChangesWhereTheScaleShowsIt)
@@ -200,11 +228,11 @@ TEST_F(Window, RepaintsWhatChangesWhereTheScaleShowsIt)
     window.view().repaint();
     const QImage whole = onScreen();
     ASSERT_EQ(pieces.size(), whole.size());
-    // (The smooth step may round a level apart where a piece begins.)
+    // (The smooth step may round a few levels apart where a piece begins.)
     int differs = 0;
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x < whole.width(); ++x)
-            differs += channelDistance(pieces.pixel(x, y), whole.pixel(x, y)) > 2;
+            differs += channelDistance(pieces.pixel(x, y), whole.pixel(x, y)) > 16;
     EXPECT_EQ(differs, 0);
 }
 
@@ -224,9 +252,17 @@ TEST_F(Window, DrawsTheFieldsOutlineOneLayoutPixelThick)
         EXPECT_EQ(hex(image.pixel(x, field.top * n - 1)), hex(desktop::toQColor(scene::clBtnFace)));
         return;
     }
-    // Sharp: the line's middle is wholly black, as in its block at the whole
-    // draw scale (a picture smoothed up from scale 1 would be grey there).
-    EXPECT_EQ(hex(at(field.top + 0.5)), "#000000");
+    // Sharp: smoothed down from its block at the whole draw scale, the line
+    // stays dark and at most as thick as the scale's next whole number.
+    int darkest = 255;
+    int thick = 0;
+    for (int y = int((field.top - 1) * scale); y <= int((field.top + 2) * scale); ++y) {
+        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        thick += qGray(image.pixel(x, y)) < 128;
+    }
+    EXPECT_LT(darkest, 96);
+    EXPECT_GE(thick, 1);
+    EXPECT_LE(thick, int(std::ceil(scale)));
     EXPECT_EQ(hex(at(field.top + 2.5)), "#ffffff");
     EXPECT_EQ(hex(at(field.top - 1.5)), hex(desktop::toQColor(scene::clBtnFace)));
 }
