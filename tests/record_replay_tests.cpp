@@ -450,8 +450,8 @@ struct WindowUp {
     QStringList arguments; // FOLDER: a temporary folder with kept.script and bad.script
     int code;
     // The whole of standard error; REASON: why the last argument cannot be
-    // written, as Qt words it; DRIVER: what the script driver says of the
-    // last argument.
+    // written, as Qt words it; DRIVER: what the driver's interpreter says of
+    // the script in the last argument.
     const char* err;
     // What the recording starts with afterwards, if anything.
     const char* kept = "# a game kept from before\n";
@@ -495,8 +495,14 @@ TEST_P(GameWindowUp, SaysWhatWentWrongAndEndsAsItShould)
     const QString err = QString::fromUtf8(game.readAllStandardError())
                             .remove("This plugin does not support propagateSizeHints()\n");
     QString expected = folder.message(c.err).replace("REASON", reason);
-    if (expected == "DRIVER")
-        expected = runDriver(last).err;
+    if (expected == "DRIVER") {
+        std::istringstream script(readAll(last).toStdString());
+        std::ostringstream out, driverErr;
+        tools::ScriptHooks hooks;
+        hooks.textWidth = desktop::CaptionWidth();
+        tools::runScript(script, out, driverErr, hooks);
+        expected = QString::fromStdString(driverErr.str());
+    }
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(err.toStdString(), expected.toStdString());
     EXPECT_TRUE(readAll(folder.filePath("kept.script")).startsWith(c.kept));
@@ -634,7 +640,7 @@ TEST_P(WatchLongWait, WaitsWithoutWrappingUntilStopped)
     qInstallMessageHandler(previous);
     EXPECT_EQ(code, 0) << err.str();
     EXPECT_EQ(early, 0) << "the command ran before its moment";
-    EXPECT_GE(clock.elapsed(), 1200);
+    EXPECT_GE(clock.elapsed(), 1100); // (Windows' timers may come a millisecond early)
     EXPECT_LT(clock.elapsed(), 10'000);
     EXPECT_EQ(warnings, QStringList());
 }
