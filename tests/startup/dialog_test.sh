@@ -35,31 +35,18 @@ fail() {
 # closed with Return ends it with CODE; standard error matches the pattern
 # (an empty one: standard error is empty).
 dialog() {
-    local name="$1" code="$2" pattern="$3" pid shown= status=0
+    local name="$1" code="$2" pattern="$3" pid problem status=0
     shift 3
     "$game" "$@" 2>"$work/$name.err" >"$work/$name.out" &
     pid=$!
-    for _ in $(seq 100); do
-        shown="$(xdotool search --onlyvisible --name '^suslik$' 2>/dev/null | head -1)" && [ -n "$shown" ] && break
-        sleep 0.1
-    done
-    if [ -z "$shown" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        fail "$name: no dialog within 10 s"
-        return
-    fi
-    sleep 0.3
-    import -window root "$work/$name.png"
-    xdotool windowfocus --sync "$shown" key Return 2>/dev/null || true
-    timeout 10 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "$name: still running once its dialog was closed"; }
+    problem="$(close_dialog "$work/$name.png" "$pid")" || { fail "$name: $problem"; return; }
     wait "$pid" || status=$?
     [ "$status" -eq "$code" ] || fail "$name: exit code $status, not $code"
     if [ -z "$pattern" ]; then
         [ ! -s "$work/$name.err" ] || fail "$name: standard error is '$(cat "$work/$name.err")'"
-        return
+    elif ! grep -Eq "$pattern" "$work/$name.err"; then
+        fail "$name: standard error is '$(cat "$work/$name.err")'"
     fi
-    grep -Eq "$pattern" "$work/$name.err" || fail "$name: standard error is '$(cat "$work/$name.err")'"
 }
 
 dialog unknown-option 2 "^suslik: Unknown option 'bogus'" --bogus

@@ -38,23 +38,11 @@ fail() {
 # dialog NAME CODE ARGS...: a dialog shows, and Return on it ends the game
 # with CODE.
 dialog() {
-    local name="$1" code="$2" pid shown= status=0
+    local name="$1" code="$2" pid problem status=0
     shift 2
     "$wine" start /wait /unix "$exe" "$@" &
     pid=$!
-    for _ in $(seq 150); do
-        shown="$(xdotool search --onlyvisible --name '^suslik$' 2>/dev/null | head -1)" && [ -n "$shown" ] && break
-        sleep 0.2
-    done
-    if [ -z "$shown" ]; then
-        kill "$pid" 2>/dev/null || true
-        fail "$name: no dialog within 30 s"
-        return
-    fi
-    sleep 0.5
-    import -window root "$work/$name.png"
-    xdotool windowfocus --sync "$shown" key Return 2>/dev/null || true
-    timeout 20 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "$name: still running once its dialog was closed"; }
+    problem="$(close_dialog "$work/$name.png" "$pid")" || { fail "$name: $problem"; return; }
     wait "$pid" || status=$?
     [ "$status" -eq "$code" ] || fail "$name: exit code $status, not $code"
 }
