@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game, or its test suite, on Debian 12.
 #
-#   ./dev.sh play   install what is missing, build, start the game
+#   ./dev.sh play   install what the game needs, build it alone, start it
 #   ./dev.sh test   install what is missing, build, run every test headless
 #                   (Linux, the browser build, then the Windows build under Wine)
 #   ./dev.sh web    install what is missing, build the game for web browsers
@@ -16,28 +16,31 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Debian packages the build and the tests need.
+# Debian packages that building and running the game needs.
+game_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+# And what the tests, the benchmarks, the checks and the pictures need too.
 packages=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev fonts-dejavu-core
+    "${game_packages[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth
-    desktop-file-utils appstream dpkg-dev file clang-format clang-tidy
+    desktop-file-utils appstream appstream-util shared-mime-info dpkg-dev file clang-format clang-tidy
     lintian weston qt6-wayland
     python3 librsvg2-bin imagemagick
 )
 # The browser build and its tests: WebAssembly, Node, headless Chromium.
 web_packages=(cmake ninja-build emscripten nodejs chromium)
 # The Windows build: MinGW-w64, Qt's host tools (moc, rcc, uic) for the
-# cross-built Qt, googletest's source, Wine and the window test's tools.
+# cross-built Qt, googletest's source, Wine and the window test's tools,
+# the resources' reader.
 windows_packages=(
-    qt6-base-dev-tools googletest g++-mingw-w64-x86-64-posix wine64 xdotool zip
+    qt6-base-dev-tools googletest g++-mingw-w64-x86-64-posix wine64 xdotool zip icoutils
 )
 
+# Installs the Debian packages named, of those not installed yet.
 install_missing() {
     local missing=()
-    for package in "${packages[@]}" "$@"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
@@ -72,7 +75,7 @@ build_web() {
 # The static Qt for Windows (built once, cached outside the tree), then the
 # game, its tests and its zip.
 build_windows() {
-    SUSLIK_QT_WINDOWS="$(tools/windows/build-qt.sh)"
+    SUSLIK_QT_WINDOWS="$(tools/windows/cached-qt.sh)"
     export SUSLIK_QT_WINDOWS
     # A build made on another Qt starts afresh.
     local fresh=()
@@ -105,12 +108,13 @@ test_windows() {
 
 case "${1:-}" in
 play)
-    install_missing
-    build
+    install_missing "${game_packages[@]}"
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target suslik
     exec build/suslik
     ;;
 test)
-    install_missing "${web_packages[@]}" "${windows_packages[@]}"
+    install_missing "${packages[@]}" "${web_packages[@]}" "${windows_packages[@]}"
     build
     # Headless: Qt draws offscreen; root has no runtime folder of its own.
     export QT_QPA_PLATFORM=offscreen
@@ -135,16 +139,16 @@ test)
     test_windows
     ;;
 web)
-    install_missing "${web_packages[@]}"
+    install_missing "${packages[@]}" "${web_packages[@]}"
     build_web
     exec node web/serve.mjs build-web/site "${PORT:-8000}"
     ;;
 pictures)
-    install_missing
+    install_missing "${packages[@]}"
     exec assets/pictures/build.sh
     ;;
 windows)
-    install_missing "${windows_packages[@]}"
+    install_missing "${packages[@]}" "${windows_packages[@]}"
     build_windows
     echo "dev.sh: built build-windows/suslik.exe and build-windows/suslik-*-windows-x64.zip"
     ;;

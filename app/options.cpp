@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/messages.h"
+#include "script/interpreter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -155,7 +156,13 @@ Options parseOptions(const QStringList& arguments)
                 fileProblem(QStringLiteral("read"), file.fileName(), QStringLiteral("it is a folder")));
         if (!file.open(QIODevice::ReadOnly))
             return mistake(fileProblem(QStringLiteral("read"), file.fileName(), file.errorString()));
-        options.replay = file.readAll();
+        // Never more than a script may hold: /dev/zero is not read for ever.
+        options.replay = file.read(qint64(script::maxScriptBytes) + 1);
+        if (options.replay->size() > qsizetype(script::maxScriptBytes))
+            return mistake(QStringLiteral("cannot read %1: it holds more than %2 bytes, the most a "
+                                          "script may hold.")
+                               .arg(shown(file.fileName()))
+                               .arg(script::maxScriptBytes));
     }
     if (parser.isSet(record)) {
         // Looked at here, opened only once the window is up.

@@ -1,34 +1,29 @@
 #pragma once
 
 #include "game/suslik.h"
-#include "scene/handler_observer.h"
 #include "scene/random.h"
+#include "script/recorder.h"
 
 #include <QElapsedTimer>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 class QIODevice;
 
 namespace app {
 
-// Writes a game down, while it is played, as a script for the driver: every
-// menu command as `press ITEM` and every timer tick as `fire TIMER`, in the
-// order in which their handlers ran, each preceded by the random draws it
-// took (`random V …`) and by the moment it came (`# at MS ms`, from the start
-// of the recording). A handler's lines go out whole and flushed once it has
-// returned, so a game cut off anywhere is a script up to its last line. At
-// exit1, or at finish(), the whole state follows as `expect` lines: the
-// driver replays the script and checks that it ends the same.
+// Writes a game down, while it is played, as a script for the driver (the
+// script layer's recorder: `press` and `fire` lines, the draws each took,
+// the moments, the final state as `expect` lines), into a file. A handler's
+// lines go out whole and flushed once it has returned, so a game cut off
+// anywhere is a script up to its last line.
 //
 // The recorder is the form's random source, drawing from `source`; it must
 // outlive the form it records.
-class Recorder final : public scene::Random, private scene::HandlerObserver {
+class Recorder final : public scene::Random {
 public:
     // Writes to `out`, which stays open as long as the recorder.
     Recorder(QIODevice& out, scene::Random& source);
@@ -50,25 +45,14 @@ public:
     int below(int n) override;
 
 private:
-    void clicking(scene::MenuItem& item) override;
-    void ticking(scene::Timer& timer) override;
-    void handled() override;
-    void begin(std::string command);
     void write(const std::string& lines);
 
     QIODevice& out_;
-    scene::Random& source_;
-    game::TForm1* form_ = nullptr;
     QElapsedTimer sinceStart_;
-    std::int64_t lastMoment_ = -1;
-    std::string moment_;  // the `# at` line of the handler under way, if new
-    std::string command_; // its line, written once it has returned
-    std::vector<int> draws_;
-    bool exiting_ = false;
-    bool finished_ = false;
     bool failed_ = false;
     qint64 written_ = 0; // bytes of whole lines written so far
     std::function<void(const QString&)> tellFailure_;
+    script::Recorder lines_;
 };
 
 } // namespace app

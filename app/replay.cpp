@@ -1,9 +1,7 @@
 #include "app/replay.h"
 
 #include "app/messages.h"
-
-#include "desktop/scene_painter.h"
-#include "tools/script.h"
+#include "script/interpreter.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,6 +12,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 namespace app {
@@ -54,6 +53,16 @@ private:
     std::function<void()> onClose_;
 };
 
+// A stream as the script's output or messages.
+class StreamSink final : public script::Sink {
+public:
+    explicit StreamSink(std::ostream& stream) : stream_(stream) {}
+    void write(std::string_view text) override { stream_ << text; }
+
+private:
+    std::ostream& stream_;
+};
+
 } // namespace
 
 WindowReplay::WindowReplay()
@@ -90,23 +99,23 @@ void WindowReplay::waitUntil(std::int64_t ms)
     }
 }
 
-int WindowReplay::run(std::istream& script, std::ostream& out, std::ostream& err)
+int WindowReplay::run(std::istream& in, std::ostream& out, std::ostream& err)
 {
     desktop::FormWindow& window = game_.window();
     const QAction* exit = window.actionFor(*game_.form().exit1);
     const InputGuard guard(window, exit->shortcut(), [this] { stop(); });
     window.show();
 
-    tools::ScriptHooks hooks;
-    hooks.png = [this](const game::TForm1& form, const std::string& path) -> std::string {
-        const QImage image = desktop::renderScene(form, game_.pictures(), desktop::nominalClientSize(form));
-        if (!image.save(QString::fromStdString(path), "PNG"))
-            return "cannot write " + path;
-        return {};
-    };
+    // A replay writes no file: a recording opened to be watched cannot touch
+    // the player's files.
+    script::Hooks hooks;
+    hooks.noPng = "png writes a file, which a replay never does";
     hooks.pace = [this](std::int64_t ms) { waitUntil(ms); };
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    StreamSink output(out), messages(err);
     sinceStart_.start();
-    const int code = tools::runScript(script, out, err, hooks, {clock_, random_, game_.form(), stopped_});
+    const int code =
+        script::runScript(text, output, messages, hooks, {clock_, random_, game_.form(), stopped_});
     // Let the last moment reach the screen.
     QCoreApplication::processEvents();
     return code;

@@ -29,10 +29,11 @@ public:
 
     DesktopGame& game() { return game_; }
 
-    // Shows the window and plays the script to its end, to exit1, or until it
-    // is stopped. Returns the driver's exit code: 0, 1 for a failed expect,
-    // 2 for a bad script, with the driver's `line N: …` message on `err`.
-    int run(std::istream& script, std::ostream& out, std::ostream& err);
+    // Shows the window and plays the script read from `in` to its end, to
+    // exit1, or until it is stopped. Returns the driver's exit code: 0, 1 for
+    // a failed expect, 2 for a bad script, with the driver's `line N: …`
+    // message on `err`.
+    int run(std::istream& in, std::ostream& out, std::ostream& err);
 
 private:
     void waitUntil(std::int64_t ms);

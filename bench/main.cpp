@@ -225,7 +225,8 @@ int main(int argc, char** argv)
             label.replace(label.find('#'), 1, std::to_string(size));
             const double divisor = figure.perItem ? double(size) : 1.0;
             const char* unit = figure.perItem ? "/item" : "";
-            const double goal = size == 100'000 && figure.goalAt100000 ? figure.goalAt100000 : figure.goal;
+            const double goal =
+                size == 100'000 && figure.goalAt100000 != 0.0 ? figure.goalAt100000 : figure.goal;
             printRow(label, duration(*m / divisor) + unit,
                      duration(*f / divisor) + unit + (figure.floor.empty() ? " (full repaint)" : ""),
                      text("%.2fx", *m / *f), text("<= %.2gx", goal), *m / *f <= goal);

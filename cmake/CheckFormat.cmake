@@ -3,8 +3,10 @@
 #
 #   cmake -DCLANG_FORMAT=… -DSOURCE_DIR=… -P CheckFormat.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/SourceFolders.cmake)
+
 set(sources)
-foreach(dir IN ITEMS scene game desktop app tools tests bench packaging)
+foreach(dir IN LISTS SUSLIK_SOURCE_FOLDERS)
     file(GLOB_RECURSE found ${SOURCE_DIR}/${dir}/*.cpp ${SOURCE_DIR}/${dir}/*.h)
     list(APPEND sources ${found})
 endforeach()

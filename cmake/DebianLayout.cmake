@@ -8,6 +8,12 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
 
+# The package's members and their files dated by the commit
+# (cmake/Reproducible.cmake), unless the caller gives a time of its own.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_SUSLIK_SOURCE_DATE_EPOCH})
+endif()
+
 set(usr ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 if(NOT EXISTS ${usr}/bin/suslik)
     message(FATAL_ERROR "DebianLayout: ${usr}/bin/suslik was not staged")

@@ -22,8 +22,8 @@ install(TARGETS suslik
 
 if(UNIX AND NOT APPLE)
     # The freedesktop.org integration: a menu entry, its icon in the hicolor
-    # theme at the usual sizes, and the AppStream metadata software centres
-    # show.
+    # theme at the usual sizes, the AppStream metadata software centres show,
+    # and the MIME type of recordings.
     add_executable(suslik-make-icons ${PROJECT_SOURCE_DIR}/packaging/make_icons.cpp)
     target_link_libraries(suslik-make-icons PRIVATE Qt6::Gui)
 
@@ -45,6 +45,9 @@ if(UNIX AND NOT APPLE)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SUSLIK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # The type of the game's recordings, which the entry opens.
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/${SUSLIK_APP_ID}.mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${SUSLIK_APP_ID}.xml)
 
     # The manual page (section 6, games) and the changelog, compressed as
     # Debian wants them: the best compression, no name or time stamp inside.

@@ -6,6 +6,9 @@
 set(CPACK_PACKAGE_NAME suslik)
 set(CPACK_PACKAGE_VENDOR "The suslik developers")
 set(CPACK_PACKAGE_CONTACT "The suslik developers <suslik@users.noreply.github.com>")
+# The home page; the bug tracker is in the manual page's BUGS, the AppStream
+# metadata and the copyright file (all checked against the metadata's).
+set(CPACK_PACKAGE_HOMEPAGE_URL https://suslik.github.io/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "A small arcade game. A gunner stands at the bottom of a square field.
@@ -27,3 +30,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)
+
+# The source tarball, the last commit's tree alone, and its SHA-256:
+# `cmake --build build --target dist` makes build/suslik-VERSION.tar.gz and
+# its .sha256.
+find_package(Git QUIET)
+if(GIT_FOUND)
+    add_custom_target(dist
+        COMMAND ${CMAKE_COMMAND} -DGIT=${GIT_EXECUTABLE} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                -DNAME=suslik-${PROJECT_VERSION} -DOUT_DIR=${PROJECT_BINARY_DIR}
+                -P ${CMAKE_CURRENT_LIST_DIR}/SourceTarball.cmake
+        COMMENT "Making suslik-${PROJECT_VERSION}.tar.gz from the last commit"
+        VERBATIM)
+endif()

@@ -11,6 +11,9 @@ foreach(library IN ITEMS suslik_scene suslik_game suslik_script)
 endforeach()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The script language is read a line at a time, never in a frame's hot
+# path: built small, it keeps the page's download small.
+target_compile_options(suslik_script PRIVATE -Oz -flto)
 
 # The web front end, on the scene alone, with the pictures built in.
 file(GLOB SUSLIK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
@@ -20,29 +23,37 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
     DEPENDS ${SUSLIK_PICTURES} ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
     COMMENT "Building the pictures into the page")
 add_library(suslik_web STATIC web/browser_timer_service.cpp web/canvas.cpp web/canvas_painter.cpp
-    web/page_script.cpp web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
+    web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
 target_link_libraries(suslik_web PUBLIC suslik_scene)
 suslik_include_root(suslik_web web)
 target_include_directories(suslik_web PRIVATE ${CMAKE_BINARY_DIR})
 
 set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
 set(SUSLIK_WEB_LINK_OPTIONS
-    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall,HEAPU8 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     # The HTML minifier of Debian's emscripten 3.1.6 fails at every level; the page is small anyway.
     -sMINIFY_HTML=0
     --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)
 
 # The site: the page, its code and the pictures beside it.
 add_executable(suslik_site app/web_main.cpp)
-target_link_libraries(suslik_site PRIVATE suslik_web suslik_game)
+target_link_libraries(suslik_site PRIVATE suslik_web suslik_game suslik_script)
+target_compile_definitions(suslik_site PRIVATE SUSLIK_VERSION="${PROJECT_VERSION}")
+# Its wiring of the script language, too, runs a line at a time: built small.
+target_compile_options(suslik_site PRIVATE -Oz -flto)
+target_link_options(suslik_site PRIVATE -flto)
 target_link_options(suslik_site PRIVATE ${SUSLIK_WEB_LINK_OPTIONS})
 set_target_properties(suslik_site PROPERTIES OUTPUT_NAME index SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${SUSLIK_SITE}
     LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/web/page.js")
+# Recordings in the page: a script of its own beside the page.
+add_custom_command(TARGET suslik_site POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/recording.js ${SUSLIK_SITE}/recording.js)
+set_property(TARGET suslik_site APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/recording.js)
 
 # The script driver under Node: one file, reading the host's files.
 add_executable(suslik-script tools/suslik_script_wasm_main.cpp)
-target_link_libraries(suslik-script PRIVATE suslik_script)
+target_link_libraries(suslik-script PRIVATE suslik_script_driver)
 target_link_options(suslik-script PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=1)
 
@@ -54,5 +65,18 @@ if(SUSLIK_BUILD_TESTS)
     include(CTest)
     if(BUILD_TESTING)
         add_subdirectory(tests/web)
+        # The page's code with the script language in it stays within 15 %
+        # of what it weighed without it: 229 499 bytes.
+        set(SUSLIK_WASM_LIMIT 263923)
+        file(WRITE ${CMAKE_BINARY_DIR}/check_wasm_size.cmake [=[
+file(SIZE "${WASM}" size)
+if(size GREATER LIMIT)
+    message(FATAL_ERROR "${WASM} is ${size} bytes, over its limit of ${LIMIT}")
+endif()
+message("${WASM}: ${size} bytes, within ${LIMIT}")
+]=])
+        add_test(NAME web.index-wasm-within-its-weight
+                 COMMAND ${CMAKE_COMMAND} -DWASM=${SUSLIK_SITE}/index.wasm -DLIMIT=${SUSLIK_WASM_LIMIT}
+                         -P ${CMAKE_BINARY_DIR}/check_wasm_size.cmake)
     endif()
 endif()

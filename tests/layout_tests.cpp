@@ -2,7 +2,7 @@
 // back against the game's layout.
 
 #include "game/headless_game.h"
-#include "tools/script.h"
+#include "script/interpreter.h"
 
 #include <gtest/gtest.h>
 
@@ -159,9 +159,8 @@ TEST(Layout, EveryValueReadsBackThroughTheScriptDriver)
     script << "expect Timer1.Enabled=false Timer1.Interval=100 Timer2.Enabled=true Timer2.Interval=5000 "
               "Timer3.Enabled=false Timer3.Interval=100\n";
 
-    std::istringstream in(script.str());
-    std::ostringstream out, err;
-    EXPECT_EQ(tools::runScript(in, out, err), 0) << err.str();
+    ::script::StringSink out, err;
+    EXPECT_EQ(::script::runScript(script.str(), out, err), 0) << err.text();
 }
 
 TEST(Layout, TheMenuHasEveryItemInOrderWithItsShortcutAndState)

@@ -9,7 +9,8 @@
 #include "app/replay.h"
 #include "desktop/scene_painter.h"
 #include "game/headless_game.h"
-#include "tools/script.h"
+#include "script/interpreter.h"
+#include "script/state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,6 +169,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         play();
         file.close();
+        // Kept for a replay on another platform (the Windows build's test of
+        // recordings made under Wine, replayed on Linux).
+        if (const QString keep = qEnvironmentVariable("SUSLIK_KEEP_RECORDING"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(path, keep);
+        }
     }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -292,7 +299,7 @@ TEST_F(RecordedGame, ReplayedInTheWindowEndsInTheSameState)
     std::istringstream in(readAll(path).toStdString());
     std::ostringstream out, err;
     EXPECT_EQ(replay.run(in, out, err), 0) << err.str();
-    EXPECT_EQ(tools::stateExpectations(replay.game().form()), tools::stateExpectations(form));
+    EXPECT_EQ(script::stateExpectations(replay.game().form()), script::stateExpectations(form));
     EXPECT_TRUE(replay.game().hasEnded()) << "it ends at the recorded exit1";
 }
 
@@ -496,12 +503,11 @@ TEST_P(GameWindowUp, SaysWhatWentWrongAndEndsAsItShould)
                             .remove("This plugin does not support propagateSizeHints()\n");
     QString expected = folder.message(c.err).replace("REASON", reason);
     if (expected == "DRIVER") {
-        std::istringstream script(readAll(last).toStdString());
-        std::ostringstream out, driverErr;
-        tools::ScriptHooks hooks;
+        script::StringSink out, driverErr;
+        script::Hooks hooks;
         hooks.textWidth = desktop::CaptionWidth();
-        tools::runScript(script, out, driverErr, hooks);
-        expected = QString::fromStdString(driverErr.str());
+        script::runScript(readAll(last).toStdString(), out, driverErr, hooks);
+        expected = QString::fromStdString(driverErr.text());
     }
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(err.toStdString(), expected.toStdString());
@@ -663,19 +669,18 @@ class WatchFailing : public testing::TestWithParam<FailingScript> {};
 TEST_P(WatchFailing, StopsAsTheDriverStops)
 {
     const FailingScript& c = GetParam();
-    std::istringstream forDriver(c.script);
-    std::ostringstream driverOut, driverErr;
-    tools::ScriptHooks hooks;
+    script::StringSink driverOut, driverErr;
+    script::Hooks hooks;
     hooks.textWidth = desktop::CaptionWidth();
-    const int driverCode = tools::runScript(forDriver, driverOut, driverErr, hooks);
-    ASSERT_EQ(driverCode, c.code) << driverErr.str();
+    const int driverCode = script::runScript(c.script, driverOut, driverErr, hooks);
+    ASSERT_EQ(driverCode, c.code) << driverErr.text();
 
     app::WindowReplay replay;
     std::istringstream in(c.script);
     std::ostringstream out, err;
     EXPECT_EQ(replay.run(in, out, err), c.code);
-    EXPECT_EQ(err.str(), driverErr.str());
-    EXPECT_EQ(out.str(), driverOut.str());
+    EXPECT_EQ(err.str(), driverErr.text());
+    EXPECT_EQ(out.str(), driverOut.text());
 }
 
 INSTANTIATE_TEST_SUITE_P(

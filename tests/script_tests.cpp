@@ -1,16 +1,21 @@
 // The script driver's reader and interpreter, and rules that are easier to
 // reach from C++ than from a hand-written script.
 
-#include "tools/script.h"
+#include "game/headless_game.h"
+#include "script/interpreter.h"
+#include "script/lines.h"
+#include "script/recorder.h"
+#include "script/state.h"
 
 #include "tests/test_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <limits>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,18 +30,17 @@ struct Outcome {
 
 // Runs a script; png writes nothing but records its file, and fails as a
 // full disk would for /dev/full.
-Outcome run(const std::string& script)
+Outcome run(const std::string& text)
 {
-    std::istringstream in(script);
-    std::ostringstream out, err;
+    script::StringSink out, err;
     std::string pngs;
-    tools::ScriptHooks hooks;
+    script::Hooks hooks;
     hooks.png = [&pngs](const game::TForm1&, const std::string& path) -> std::string {
         pngs += path + '\n';
         return path == "/dev/full" ? "No space left on device" : "";
     };
-    const int code = tools::runScript(in, out, err, hooks);
-    return {code, out.str(), err.str(), pngs};
+    const int code = script::runScript(text, out, err, hooks);
+    return {code, out.text(), err.text(), pngs};
 }
 
 struct ScriptCase {
@@ -136,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 1: cannot advance by a negative time\n"},
 
         // Words in messages: short, and every byte visible.
+        // NOLINTNEXTLINE(bugprone-string-constructor): a huge word on purpose
         ScriptCase{"a huge word is cut short in the message", "press " + std::string(10'000'000, 'x') + "\n",
                    2, "line 1: unknown menu item '" + std::string(40, 'x') + "…'\n"},
         ScriptCase{"a huge expected value is cut short too", "expect now=" + std::string(1000, '7') + "\n", 1,
@@ -175,10 +180,9 @@ TEST(ScriptClock, AdvanceAndTickDeliverDueTicksInTimeOrder)
 
 TEST(ScriptPng, WithoutARendererIsAnErrorNotACrash)
 {
-    std::istringstream in("png /tmp/x.png\n");
-    std::ostringstream out, err;
-    EXPECT_EQ(tools::runScript(in, out, err), 2);
-    EXPECT_EQ(err.str(), "line 1: png is not available in this build\n");
+    script::StringSink out, err;
+    EXPECT_EQ(script::runScript("png /tmp/x.png\n", out, err), 2);
+    EXPECT_EQ(err.text(), "line 1: png is not available in this build\n");
 }
 
 // A live tick comes when it comes: `fire` runs the handler there and then,
@@ -197,12 +201,11 @@ TEST(ScriptClock, FireDeliversOneTickWithoutMovingTheClock)
 
 TEST(ScriptClock, ATickBudgetStopsARunawayRun)
 {
-    std::istringstream in("advance 1000000000000\n");
-    std::ostringstream out, err;
-    tools::ScriptHooks hooks;
+    script::StringSink out, err;
+    script::Hooks hooks;
     hooks.tickBudget = 100;
-    EXPECT_EQ(tools::runScript(in, out, err, hooks), 2);
-    EXPECT_EQ(err.str(), "line 1: tick budget of 100 spent\n");
+    EXPECT_EQ(script::runScript("advance 1000000000000\n", out, err, hooks), 2);
+    EXPECT_EQ(err.text(), "line 1: tick budget of 100 spent\n");
 }
 
 // A lobbed shot rises 4·p·(p + 1) pixels; from about p = 23170 on that is
@@ -223,5 +226,149 @@ TEST(Overflow, AHugePowerSaturatesTheProjectileInsteadOfWrapping)
                               "\nTimer1.Enabled=false\nshoot2.Enabled=true\npower=" + std::to_string(power) +
                               "\n");
 }
+
+// ---- Limits of a run --------------------------------------------------------
+
+TEST(ScriptLimits, ALineOrAScriptPastItsSizeFailsAtThatLine)
+{
+    {
+        script::StringSink out, err;
+        const std::string line = "press " + std::string(script::maxLineBytes, 'x');
+        EXPECT_EQ(script::runScript("print now\n" + line + "\nprint now\n", out, err), 2);
+        EXPECT_EQ(out.text(), "now=0\n");
+        EXPECT_EQ(err.text(), "line 2: a line of more than 16777216 bytes, the longest a script may hold\n");
+    }
+    // Lines fed one by one, as standard input feeds them: the total counts.
+    game::HeadlessGame game;
+    script::StringSink out, err;
+    const script::Hooks none;
+    script::Run run({game.clock, game.random, game.form, game.terminated}, out, err, none);
+    const std::string comment = "# " + std::string((std::size_t{1} << 20) - 3, 'x'); // 1 MiB with its newline
+    std::optional<int> code;
+    int lines = 0;
+    while (!code && lines < 100) {
+        code = run.line(comment);
+        ++lines;
+    }
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(lines, 65);
+    EXPECT_EQ(err.text(), "line 65: the script goes past 67108864 bytes, the most it may hold\n");
+}
+
+TEST(ScriptLimits, ARunOutOfTimeStopsAfterTheLineThatSpentIt)
+{
+    script::StringSink out, err;
+    script::Hooks hooks;
+    int checks = 0;
+    hooks.outOfTime = [&checks] { return ++checks == 2; };
+    hooks.timeLimit = "out of time";
+    EXPECT_EQ(script::runScript("print now\n# a comment is no line's work\nkey L\nprint Image1.Left\n", out,
+                                err, hooks),
+              2);
+    EXPECT_EQ(out.text(), "now=0\n");
+    EXPECT_EQ(err.text(), "line 3: out of time\n");
+}
+
+// A test's script in the page sets a game up: what only looks is read and
+// passed over, what acts runs, and a bad line is still bad.
+TEST(ScriptLooks, PassedOverTheyAreStillRead)
+{
+    game::HeadlessGame game;
+    script::StringSink out, err;
+    script::Hooks hooks;
+    hooks.passOverLooks = true;
+    const script::Game on{game.clock, game.random, game.form, game.terminated};
+    EXPECT_EQ(script::runScript("print now\nexpect now=5\npng /tmp/x.png\nkey L\n", out, err, hooks, on), 0);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(game.form.Image1->Left(), 240);
+    EXPECT_EQ(script::runScript("print\n", out, err, hooks, on), 2);
+    EXPECT_EQ(err.text(), "line 1: wrong number of arguments to print\n");
+}
+
+// ---- The lines a recording writes, read back by the same language --------
+
+TEST(ScriptRecorder, ItsLinesReplayToTheStateTheGameEndedIn)
+{
+    game::HeadlessGame played;
+    std::int64_t now = 0;
+    std::string recording;
+    script::Recorder recorder(
+        played.random, [&now] { return now; },
+        [&recording](const std::string& lines) { recording += lines; });
+    played.random.queue(68);
+    played.random.queue(200);
+    // The recorder is the form's random source only from here on; its
+    // draws are the ones queued above.
+    scene::Platform platform{played.clock, recorder, {}, [] {}};
+    game::TForm1 form(platform);
+    recorder.record(form, "# a test\n");
+    form.suslik1->Click();
+    now = 5;
+    form.Timer2->fire();
+    form.right1->Click();
+    form.exit1->Click();
+    EXPECT_TRUE(
+        recording.starts_with("# a test\n# at 0 ms\nrandom 68 200\npress suslik1\n# at 5 ms\nfire Timer2\n"
+                              "press right1\nexpect weapon=1 "))
+        << recording;
+    EXPECT_TRUE(recording.ends_with("\npress exit1\n")) << recording;
+    EXPECT_NE(recording.find("expect Label1.Left=544 Label1.Top=16 Label1.Height=13 Label1.Visible=true "
+                             "Label1.Caption=\"Uncount\"\n"),
+              std::string::npos)
+        << "a label's caption is checked, its width (a font's measure) is not";
+    EXPECT_EQ(recording.find("Label1.Width"), std::string::npos);
+
+    script::StringSink out, err;
+    EXPECT_EQ(script::runScript(recording, out, err), 0) << err.text();
+    // The same end on a platform whose font measures every caption wider.
+    script::Hooks wide;
+    wide.textWidth = [](std::string_view text) { return 100 + int(text.size()); };
+    EXPECT_EQ(script::runScript(recording, out, err, wide), 0) << err.text();
+    // And a different end fails the replay.
+    std::string changed = recording;
+    changed.replace(changed.find("susliks[0].Left=200"), 19, "susliks[0].Left=201");
+    EXPECT_EQ(script::runScript(changed, out, err), 1);
+}
+
+TEST(ScriptLines, ARecordedMomentIsReadBackOnlyFromItsOwnForm)
+{
+    EXPECT_EQ(script::recordedTime(script::recordedTimeComment(4994)), 4994);
+    EXPECT_EQ(script::recordedTime("  #\tat 7  ms "), 7);
+    for (const char* other : {"# at -1 ms", "# at 5 s", "# at 5 ms later", "# at ms", "# at 5x ms",
+                              "#at 5 ms", "# at 99999999999999999999 ms"})
+        EXPECT_EQ(script::recordedTime(other), std::nullopt) << other;
+}
+
+#ifdef SUSLIK_SCRIPT_PATH
+// The driver's --help lists the commands from the interpreter's own table,
+// and every one it lists runs: none missing, none made up.
+TEST(ScriptHelp, NamesEveryCommandOfTheTableAndOnlyThose)
+{
+    std::string help;
+    if (std::FILE* pipe = popen(SUSLIK_SCRIPT_PATH " --help", "r")) {
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            help.append(buffer, read);
+        pclose(pipe);
+    }
+    // The help folds its lines: read it as one.
+    std::string unfolded;
+    for (const char c : help)
+        unfolded += c == '\n' ? ' ' : c;
+    std::vector<std::string_view> names;
+    for (const script::CommandUsage& command : script::commandUsages()) {
+        names.push_back(command.name);
+        EXPECT_NE(unfolded.find(std::string(command.name) + ' ' + std::string(command.arguments)),
+                  std::string::npos)
+            << command.name << " in\n"
+            << help;
+        script::StringSink out, err;
+        script::runScript(std::string(command.name) + "\n", out, err);
+        EXPECT_EQ(err.text(), "line 1: wrong number of arguments to " + std::string(command.name) + "\n");
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{"press", "key", "advance", "tick", "fire", "random",
+                                                    "seed", "print", "expect", "png"}));
+}
+#endif
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "desktop/picture_store.h"
 #include "desktop/scene_painter.h"
 #include "game/pictures.h"
+#include "tools/driver_fonts.h"
 #include "tools/script_program.h"
 
 #include <QBuffer>
@@ -12,12 +13,30 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <string_view>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
+
+namespace {
+
+// Why `name` cannot be a picture in the pictures folder, or nothing: a
+// picture is a plain file name there, never a path out of it, nor a link.
+std::string pictureNameProblem(const std::string& folder, std::string_view name)
+{
+    if (name == "." || name == ".." || name.find_first_of("/\\:") != std::string_view::npos)
+        return "a picture is named by a plain file name, written into the --pictures folder";
+    std::error_code code;
+    if (std::filesystem::is_symlink(std::filesystem::path(folder) / std::filesystem::path(name), code))
+        return "it is a link, which png does not follow";
+    return {};
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -29,7 +48,7 @@ int main(int argc, char* argv[])
     std::optional<QTemporaryDir> runtime;
     std::optional<QGuiApplication> app;
     std::optional<desktop::PictureStore> pictures;
-    return tools::runScriptProgram(argc, argv, [&] {
+    return tools::runScriptProgram(argc, argv, [&](const tools::DriverSetup& setup) {
         // Pictures and fonts need a GUI application, but never a screen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,13 +60,20 @@ int main(int argc, char* argv[])
             if (runtime->isValid())
                 qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
         }
+        tools::findDriverFonts();
         app.emplace(argc, argv);
         pictures.emplace(game::pictureSet);
 
-        tools::ScriptHooks hooks;
+        script::Hooks hooks;
         hooks.textWidth = desktop::CaptionWidth();
-        hooks.png = [&pictures = *pictures](const game::TForm1& form,
-                                            const std::string& path) -> std::string {
+        if (setup.picturesFolder.empty()) {
+            hooks.noPng = "png writes pictures only into a folder named by --pictures DIR";
+            return hooks;
+        }
+        hooks.png = [&pictures = *pictures, folder = setup.picturesFolder](
+                        const game::TForm1& form, const std::string& name) -> std::string {
+            if (std::string problem = pictureNameProblem(folder, name); !problem.empty())
+                return problem;
             const QImage image = desktop::renderScene(form, pictures, desktop::nominalClientSize(form));
             // Encoded first, then written and flushed with every error checked:
             // a full disk shows only when the bytes leave the buffer.
@@ -56,7 +82,7 @@ int main(int argc, char* argv[])
             buffer.open(QIODevice::WriteOnly);
             if (!image.save(&buffer, "PNG"))
                 return "cannot encode the picture";
-            QFile file(QString::fromStdString(path));
+            QFile file(QString::fromStdString(folder) + QLatin1Char('/') + QString::fromStdString(name));
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
                 !file.flush())
                 return file.errorString().toStdString();

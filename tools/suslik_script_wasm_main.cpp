@@ -6,5 +6,5 @@
 
 int main(int argc, char* argv[])
 {
-    return tools::runScriptProgram(argc, argv, [] { return tools::ScriptHooks{}; });
+    return tools::runScriptProgram(argc, argv, [](const tools::DriverSetup&) { return script::Hooks{}; });
 }

@@ -2,13 +2,11 @@
 
 #include "web/browser_timer_service.h"
 #include "web/canvas.h"
-#include "web/page_script.h"
 #include "web/web_page.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -18,36 +16,51 @@ namespace {
 
 // clang-format off
 EM_JS(void, js_game_ended, (), { Module.suslikPage.gameEnded(); });
-EM_JS(char*, js_script_parameter, (), {
-    const script = Module.suslikPage.scriptParameter();
-    const size = lengthBytesUTF8(script) + 1;
-    const text = _malloc(size);
-    stringToUTF8(script, text, size);
-    return text;
-});
+// A script that did not run to its end: its message in the page
+// (web/recording.js), and on the console.
 EM_JS(void, js_script_failed, (const char* message), {
-    console.error("suslik: the page's script stopped: " + UTF8ToString(message));
+    const text = UTF8ToString(message);
+    console.error("suslik: the page's script stopped: " + text);
+    if (typeof suslikRecording !== "undefined")
+        suslikRecording.showResult(text, false);
 });
 // clang-format on
 
 class WebGame {
 public:
-    // A test's `script`, if any, runs on a virtual clock before play.
-    WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures,
-            const std::string& script)
-        : timers_(script.empty() ? BrowserTimerService::Start::Live : BrowserTimerService::Start::Virtual),
-          random_([this] { return timers_.nowMs(); }, script.empty() ? std::random_device{}() : 1),
+    WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start)
+        : timers_(start.script.empty() && !start.replay ? BrowserTimerService::Start::Live
+                                                        : BrowserTimerService::Start::Virtual),
+          random_([this] { return timers_.nowMs(); },
+                  start.script.empty() && !start.replay ? std::random_device{}() : 1),
           platform_{timers_, random_, canvas::textWidth, [this] { terminate(); }}, form_(makeForm(platform_)),
-          page_(*form_, pictures)
+          page_(*form_, pictures), live_(!timers_.virtualClock())
     {
-        if (script.empty())
+        if (start.script.empty() || !start.runScript)
             return;
-        if (const std::string error = runPageScript(script, *form_, *timers_.virtualClock(), random_);
-            !error.empty())
+        const std::string error = start.runScript(start.script, *timers_.virtualClock(), random_);
+        // What the script queued and left unused is dropped.
+        random_.clearQueue();
+        if (!error.empty()) {
             js_script_failed(error.c_str());
-        timers_.goLive();
+            return;
+        }
+        if (!start.replay)
+            goLive();
     }
 
+    // Play starts: the browser's clock, the player's keys and clicks.
+    void goLive()
+    {
+        timers_.goLive();
+        live_ = true;
+    }
+
+    // The page, while the player may play; null during a replay, after a
+    // failed script and once exit1 ran.
+    WebPage* input() { return live_ ? page() : nullptr; }
+    BrowserTimerService& timers() { return timers_; }
+    scene::QueuedRandom& random() { return random_; }
     WebPage* page() { return ending_ ? nullptr : &page_; }
     const scene::Form& form() const { return *form_; }
     const BrowserTimerService& timers() const { return timers_; }
@@ -60,6 +73,7 @@ private:
     scene::Platform platform_;
     std::unique_ptr<scene::Form> form_;
     WebPage page_;
+    bool live_;
     bool ending_ = false;
 };
 
@@ -83,62 +97,29 @@ void WebGame::terminate()
     emscripten_set_timeout(release, 0, nullptr);
 }
 
-std::string boolText(bool value) { return value ? "true" : "false"; }
-
-// One property of the scene, as text: NAME.PROPERTY for a control or a timer
-// ("Image1.Left", "Timer1.Enabled"), or Form1's own; empty if unknown.
-std::string probe(const WebGame& game, const std::string& name, const std::string& property)
-{
-    const scene::Form& form = game.form();
-    if (name == "Form1") {
-        if (property == "Width")
-            return std::to_string(form.Width());
-        if (property == "Height")
-            return std::to_string(form.Height());
-        if (property == "Controls")
-            return std::to_string(form.drawOrder().size());
-        return {};
-    }
-    if (const scene::Control* control = form.findControl(name)) {
-        if (property == "Left")
-            return std::to_string(control->Left());
-        if (property == "Top")
-            return std::to_string(control->Top());
-        if (property == "Visible")
-            return boolText(control->Visible());
-        if (property == "Picture" && control->kind() == scene::ControlKind::Image)
-            return std::string(static_cast<const scene::Image&>(*control).Picture().id());
-        if (property == "Caption" && control->kind() == scene::ControlKind::Label)
-            return static_cast<const scene::Label&>(*control).Caption();
-        return {};
-    }
-    if (const scene::Timer* timer = form.findTimer(name)) {
-        const BrowserTimerService::History history = game.timers().history(*timer);
-        if (property == "Enabled")
-            return boolText(timer->Enabled());
-        if (property == "Interval")
-            return std::to_string(timer->Interval());
-        if (property == "StartedAt")
-            return std::to_string(history.startedAt);
-        if (property == "StoppedAt")
-            return std::to_string(history.stoppedAt);
-        if (property == "Ticks")
-            return std::to_string(history.ticks);
-    }
-    return {};
-}
-
-// The text handed to page.js by the last probe.
-std::string probed;
-
 } // namespace
 
-void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures)
+void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start)
 {
     loadPictures(pictures);
-    char* script = js_script_parameter();
-    running = std::make_unique<WebGame>(makeForm, pictures, script);
-    std::free(script);
+    running = std::make_unique<WebGame>(makeForm, pictures, start);
+}
+
+const scene::Form* runningForm() { return running && running->page() ? &running->page()->form() : nullptr; }
+
+scene::VirtualClock* virtualClock() { return running ? running->timers().virtualClock() : nullptr; }
+
+scene::QueuedRandom* queuedRandom() { return running ? &running->random() : nullptr; }
+
+void goLive()
+{
+    if (running)
+        running->goLive();
+}
+
+BrowserTimerService::History timerHistory(const scene::Timer& timer)
+{
+    return running ? running->timers().history(timer) : BrowserTimerService::History{};
 }
 
 } // namespace web
@@ -148,13 +129,13 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int suslik_key(int code)
 {
-    web::WebPage* page = web::running ? web::running->page() : nullptr;
+    web::WebPage* page = web::running ? web::running->input() : nullptr;
     return page && page->key(code) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void suslik_menu_click(int id)
 {
-    if (web::WebPage* page = web::running ? web::running->page() : nullptr)
+    if (web::WebPage* page = web::running ? web::running->input() : nullptr)
         page->menuClick(id);
 }
 
@@ -168,13 +149,6 @@ EMSCRIPTEN_KEEPALIVE void suslik_repaint_all()
 {
     if (web::WebPage* page = web::running ? web::running->page() : nullptr)
         page->repaintAll();
-}
-
-// For tests and for looking at a running game from the browser's console.
-EMSCRIPTEN_KEEPALIVE const char* suslik_probe(const char* name, const char* property)
-{
-    web::probed = web::running ? web::probe(*web::running, name, property) : std::string{};
-    return web::probed.c_str();
 }
 
 } // extern "C"

@@ -1,5 +1,5 @@
 # The Windows build (preset `windows`: MinGW-w64 and the static Qt of
-# tools/windows/build-qt.sh): suslik.exe's icon and version information,
+# tools/windows/build-qt.sh): suslik.exe's icon, manifest and version information,
 # GoogleTest built for Windows, and the zip a player downloads.
 
 # Tools that run on the build machine. Cross-compiling, they are built
@@ -43,9 +43,11 @@ add_custom_command(OUTPUT ${SUSLIK_ICO}
     COMMENT "Making suslik.ico from assets/suslik.png"
     VERBATIM)
 
+set(SUSLIK_MANIFEST ${PROJECT_BINARY_DIR}/suslik.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/suslik.manifest.in ${SUSLIK_MANIFEST} @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/suslik.rc.in ${PROJECT_BINARY_DIR}/suslik.rc @ONLY)
 target_sources(suslik PRIVATE ${PROJECT_BINARY_DIR}/suslik.rc)
-set_source_files_properties(${PROJECT_BINARY_DIR}/suslik.rc PROPERTIES OBJECT_DEPENDS ${SUSLIK_ICO})
+set_source_files_properties(${PROJECT_BINARY_DIR}/suslik.rc PROPERTIES OBJECT_DEPENDS "${SUSLIK_ICO};${SUSLIK_MANIFEST}")
 
 # The fonts of the tests under Wine (WINEQT_QPA_FONTDIR in the test preset):
 # Qt's offscreen platform there takes every font of one folder and falls
@@ -88,7 +90,8 @@ if(qt_core_type STREQUAL "STATIC_LIBRARY")
     cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL suslik_add_offscreen_plugin ${PROJECT_SOURCE_DIR})
 endif()
 
-# The zip: suslik.exe, the licence and a short read-me. (A native build with
+# The zip: suslik.exe, the licences, a short read-me and where the source
+# is (cmake/windows/MakeZip.cmake). (A native build with
 # Qt's DLLs packs them with windeployqt instead.) The release .exe is linked
 # without its symbols: strip would stamp the time into it.
 if(NOT CMAKE_CROSSCOMPILING)
@@ -96,14 +99,29 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 target_link_options(suslik PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 set(SUSLIK_ZIP_NAME suslik-${PROJECT_VERSION}-windows-x64)
-# The licence, once the tree has one (the glob notices when it comes).
+# The licence, once the tree has one (the glob notices when it comes); the
+# licences of what is linked in, and the Qt source's version for SOURCE.txt.
 file(GLOB licence CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+include(${CMAKE_CURRENT_LIST_DIR}/Licences.cmake)
+set(licences)
+foreach(entry IN LISTS SUSLIK_WINDOWS_LICENCES)
+    string(REGEX REPLACE "^[^|]*\\|" "" file "${entry}")
+    list(APPEND licences ${file})
+endforeach()
+execute_process(COMMAND dpkg-query -W "-f=\${source:Version}" qt6-base-dev-tools
+                OUTPUT_VARIABLE qt_source_version RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "no qt6-base-dev-tools package: the Windows Qt is built from its source")
+endif()
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${SUSLIK_ZIP_NAME}.zip
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:suslik> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-            -DNAME=${SUSLIK_ZIP_NAME} -DVERSION=${PROJECT_VERSION} -DWORK_DIR=${PROJECT_BINARY_DIR}/zip
+            -DNAME=${SUSLIK_ZIP_NAME} -DVERSION=${PROJECT_VERSION} -DQT_VERSION=${Qt6Core_VERSION}
+            -DQT_SOURCE_VERSION=${qt_source_version} -DWORK_DIR=${PROJECT_BINARY_DIR}/zip
             -DOUT=${PROJECT_BINARY_DIR}/${SUSLIK_ZIP_NAME}.zip -P ${PROJECT_SOURCE_DIR}/cmake/windows/MakeZip.cmake
     DEPENDS suslik ${PROJECT_SOURCE_DIR}/cmake/windows/MakeZip.cmake ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
-            ${licence}
+            ${PROJECT_SOURCE_DIR}/packaging/windows/SOURCE.txt ${PROJECT_SOURCE_DIR}/README.md
+            ${PROJECT_SOURCE_DIR}/packaging/io.github.suslik.Suslik.metainfo.xml
+            ${CMAKE_CURRENT_LIST_DIR}/ReadMeKeys.cmake ${CMAKE_CURRENT_LIST_DIR}/Licences.cmake ${licence} ${licences}
     COMMENT "Making ${SUSLIK_ZIP_NAME}.zip"
     VERBATIM)
 add_custom_target(suslik-zip ALL DEPENDS ${PROJECT_BINARY_DIR}/${SUSLIK_ZIP_NAME}.zip)

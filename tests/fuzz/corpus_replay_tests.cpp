@@ -31,9 +31,12 @@ TEST_P(FuzzCorpus, EndsInANormalRunOrAMessageNamingTheLine)
     std::ifstream file(GetParam(), std::ios::binary);
     ASSERT_TRUE(file) << GetParam();
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    const fuzzing::ScriptOutcome outcome = fuzzing::runBytes(bytes);
-    EXPECT_EQ(fuzzing::problemWith(outcome), "") << "exit code " << outcome.code << ", stderr:\n"
-                                                 << outcome.err;
+    for (const fuzzing::RunMode mode : fuzzing::runModes) {
+        const fuzzing::ScriptOutcome outcome = fuzzing::runBytes(bytes, mode);
+        EXPECT_EQ(fuzzing::problemWith(outcome), "")
+            << "run mode " << static_cast<int>(mode) << ", exit code " << outcome.code << ", stderr:\n"
+            << outcome.err;
+    }
 }
 
 TEST(FuzzCorpusItself, HoldsInputsForEveryExitCode)

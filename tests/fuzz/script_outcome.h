@@ -3,9 +3,10 @@
 // What the fuzz target and the corpus replay both demand of a script run:
 // a known exit code, and a failure that names its line.
 
-#include "tools/script.h"
+#include "script/interpreter.h"
 
-#include <sstream>
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -24,14 +25,30 @@ struct ScriptOutcome {
     std::string err;
 };
 
-inline ScriptOutcome runBytes(std::string_view bytes)
+// The ways a script is run: by the driver; as the page sets a game up with
+// it (?script=: what only looks is passed over); and watched, paced by its
+// moments, as the window and the page replay it.
+enum class RunMode { Driver, PageSetUp, Watched };
+inline constexpr RunMode runModes[] = {RunMode::Driver, RunMode::PageSetUp, RunMode::Watched};
+
+inline ScriptOutcome runBytes(std::string_view bytes, RunMode mode = RunMode::Driver)
 {
-    std::istringstream in{std::string(bytes)};
-    std::ostringstream out, err;
-    tools::ScriptHooks hooks;
+    script::StringSink out, err;
+    script::Hooks hooks;
     hooks.tickBudget = tickBudget;
-    const int code = tools::runScript(in, out, err, hooks);
-    return {code, err.str()};
+    hooks.passOverLooks = mode == RunMode::PageSetUp;
+    // A watched run waits for nothing here, but is told every moment, none
+    // of them before the start.
+    std::string paceProblem;
+    if (mode == RunMode::Watched)
+        hooks.pace = [&](std::int64_t ms) {
+            if (ms < 0)
+                paceProblem = "a negative moment " + std::to_string(ms);
+        };
+    const int code = script::runScript(bytes, out, err, hooks);
+    if (!paceProblem.empty())
+        return {-1, paceProblem};
+    return {code, err.text()};
 }
 
 inline bool startsWithLineNumber(std::string_view text)

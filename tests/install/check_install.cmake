@@ -1,7 +1,8 @@
 # `cmake --install` into a fresh prefix installs exactly the game's files,
 # the program with no RUNPATH, and the desktop entry and AppStream metadata pass their validators.
 #
-#   cmake -DBUILD_DIR=… -DWORK_DIR=… -DDESKTOP_FILE_VALIDATE=… -DAPPSTREAMCLI=… -DREADELF=… -P check_install.cmake
+#   cmake -DBUILD_DIR=… -DWORK_DIR=… -DDESKTOP_FILE_VALIDATE=… -DAPPSTREAMCLI=… -DREADELF=…
+#         -DUPDATE_MIME_DATABASE=… [-DAPPSTREAM_UTIL=…] -P check_install.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/installed_files.cmake)
 

@@ -63,8 +63,8 @@ export function nativeShot(script, rect) {
   const scratch = mkdtempSync(join(tmpdir(), 'suslik-native-'));
   try {
     const file = join(scratch, 'shot.png');
-    writeFileSync(join(scratch, 'shot.script'), `${script}\npng ${file}\n`);
-    const result = spawnSync(nativeDriver, [join(scratch, 'shot.script')], {
+    writeFileSync(join(scratch, 'shot.script'), `${script}\npng shot.png\n`);
+    const result = spawnSync(nativeDriver, ['--pictures', scratch, join(scratch, 'shot.script')], {
       env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', XDG_RUNTIME_DIR: scratch },
     });
     if (result.status !== 0)

@@ -1,8 +1,9 @@
-# cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DEXE=suslik.exe -DVERSION=1.0.0 -DWORK_DIR=DIR -P check_exe.cmake
+# cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DWRESTOOL=wrestool -DEXE=suslik.exe -DVERSION=1.0.0 -DWORK_DIR=DIR
+#       -P check_exe.cmake
 #
 # suslik.exe as a player gets it: a GUI program (no console window) that
-# needs no DLL beyond Windows' own, with the suslik icon and the game's
-# version in its resources.
+# needs no DLL beyond Windows' own, with the suslik icon, the game's
+# version and its application manifest in its resources.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
@@ -49,8 +50,38 @@ if(NOT png)
     list(APPEND problems "no PNG picture among its resources")
 endif()
 
+# The application manifest, read out of the .exe as Windows reads it
+# (resource type 24, id 1): what it must say, each setting in its own
+# namespace.
+execute_process(COMMAND ${WRESTOOL} -x --raw --type=24 --name=1 ${EXE} OUTPUT_VARIABLE manifest
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT manifest MATCHES "^<\\?xml[^\n]*\n")
+    list(APPEND problems "no application manifest (type 24, id 1) among its resources ${errors}")
+else()
+    string(REGEX REPLACE "<!--([^-]|-[^-])*-->" "" manifest "${manifest}") # (a comment says nothing)
+    # clang-format off
+    set(settings
+        "made for Windows 10 and 11|<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"
+        "UTF-8 as its code page|<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8</activeCodePage>"
+        "long paths|<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>"
+        "per-monitor DPI awareness, v2|<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2</dpiAwareness>"
+        "no elevation|<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"
+        "version ${VERSION}|<assemblyIdentity type=\"win32\" name=\"io.github.suslik.Suslik\" version=\"${VERSION}.0\"")
+    # clang-format on
+    string(REGEX REPLACE "[ \r\n]+" " " flat "${manifest}")
+    foreach(setting IN LISTS settings)
+        string(REPLACE "|" ";" setting "${setting}")
+        list(GET setting 0 what)
+        list(GET setting 1 text)
+        string(FIND "${flat}" "${text}" at)
+        if(at EQUAL -1)
+            list(APPEND problems "its manifest does not declare ${what}")
+        endif()
+    endforeach()
+endif()
+
 if(problems)
     list(JOIN problems "; " problems)
     message(FATAL_ERROR "${EXE}: ${problems}")
 endif()
-message("${EXE}: a GUI program, ${count} DLLs, all Windows' own; version ${VERSION}, icon IDI_ICON1")
+message("${EXE}: a GUI program, ${count} DLLs, all Windows' own; version ${VERSION}, icon IDI_ICON1, a manifest")

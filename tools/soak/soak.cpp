@@ -2,13 +2,13 @@
 
 #include "game/counter_label.h"
 #include "game/headless_game.h"
+#include "script/lines.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -46,17 +46,22 @@ struct Game : game::HeadlessGame {
 
     std::string script() const
     {
-        std::ostringstream text;
-        text << "seed " << seed << '\n';
+        namespace command = script::command;
+        std::string text = script::commandLine(command::seed, {std::to_string(seed)});
         for (const Event& event : events) {
             switch (event.kind) {
-            case Kind::Press: text << "press " << menuItems[event.index] << '\n'; break;
-            case Kind::Key: text << "key " << keys[event.index] << '\n'; break;
-            case Kind::Advance: text << "advance " << event.value << '\n'; break;
-            case Kind::Tick: text << "tick " << timers[event.index] << ' ' << event.value << '\n'; break;
+            case Kind::Press: text += script::commandLine(command::press, {menuItems[event.index]}); break;
+            case Kind::Key: text += script::commandLine(command::key, {keys[event.index]}); break;
+            case Kind::Advance:
+                text += script::commandLine(command::advance, {std::to_string(event.value)});
+                break;
+            case Kind::Tick:
+                text +=
+                    script::commandLine(command::tick, {timers[event.index], std::to_string(event.value)});
+                break;
             }
         }
-        return text.str();
+        return text;
     }
 
     std::uint64_t seed;

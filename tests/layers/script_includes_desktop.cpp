@@ -1,0 +1,2 @@
+// Must not build: the script language sees the rules, never a front end.
+#include "desktop/form_window.h"
