@@ -240,7 +240,7 @@ TEST_F(Window, DrawsTheFieldsOutlineOneLayoutPixelThick)
 {
     const QImage image = shot();
     const scene::Rect field = form.Shape1->bounds();
-    const int x = int((field.left + field.width / 2 + 0.5) * scale);
+    const int x = int((field.left + field.width / 2.0) * scale);
     const auto at = [&](double formY) { return image.pixel(x, int(formY * scale)); };
     if (whole) {
         const int n = int(scale);

@@ -117,7 +117,7 @@ void writeAll(const QString& path, const QByteArray& text)
 struct PlayersFolder {
     QTemporaryDir base;
     QString path = [this] {
-        const QString named = base.filePath(QString::fromUtf8("Игры 游戏"));
+        QString named = base.filePath(QString::fromUtf8("Игры 游戏"));
         QDir().mkpath(named);
         return named;
     }();
