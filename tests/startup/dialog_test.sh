@@ -19,6 +19,10 @@ mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# No session bus beside this X server: said so, libdbus does not go looking
+# for one (which leaks a buffer that LeakSanitizer reports in the sanitize
+# build).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 trap end_display EXIT
 start_xvfb "$work"
 
