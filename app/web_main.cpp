@@ -22,7 +22,7 @@ namespace {
 
 // clang-format off
 EM_JS(char*, js_script_parameter, (), {
-    const script = new URLSearchParams(location.search).get("script") || "";
+    const script = Module.suslikPage.scriptParameter();
     const size = lengthBytesUTF8(script) + 1;
     const text = _malloc(size);
     stringToUTF8(script, text, size);
@@ -153,7 +153,12 @@ std::optional<std::int64_t> stepReplay(double elapsed)
 int main()
 {
     const bool replaying = js_replay_pending() != 0;
-    web::startGame(makeForm, game::pictureSet, {takeText(js_script_parameter()), runSetUpScript, replaying});
+    web::startGame(makeForm, game::pictureSet, {takeText(js_script_parameter()), runSetUpScript, replaying},
+                   [](const scene::Form& form) {
+                       // Over once the finale has started and its timer has stopped.
+                       const auto& game = static_cast<const game::TForm1&>(form);
+                       return web::Outcome{game.FinaleTicks() > 0 && !game.Timer3->Enabled(), game.KillCount()};
+                   });
     if (replaying)
         js_start_replay();
 }

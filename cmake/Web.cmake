@@ -29,11 +29,20 @@ suslik_include_root(suslik_web web)
 target_include_directories(suslik_web PRIVATE ${CMAKE_BINARY_DIR})
 
 set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
+find_program(SUSLIK_NODE node REQUIRED)
+# The page's shell, with the legend of the keys made from the README's table.
+set(SUSLIK_SHELL ${CMAKE_BINARY_DIR}/shell.html)
+add_custom_command(OUTPUT ${SUSLIK_SHELL}
+    COMMAND ${SUSLIK_NODE} ${PROJECT_SOURCE_DIR}/web/site.mjs shell ${PROJECT_SOURCE_DIR}/README.md
+            ${PROJECT_SOURCE_DIR}/web/shell.html ${SUSLIK_SHELL}
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/site.mjs
+    COMMENT "Writing the keys into the page")
+add_custom_target(suslik_shell DEPENDS ${SUSLIK_SHELL})
 set(SUSLIK_WEB_LINK_OPTIONS
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall,HEAPU8 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     # The HTML minifier of Debian's emscripten 3.1.6 fails at every level; the page is small anyway.
     -sMINIFY_HTML=0
-    --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)
+    --shell-file ${SUSLIK_SHELL} --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)
 
 # The site: the page, its code and the pictures beside it.
 add_executable(suslik_site app/web_main.cpp)
@@ -45,11 +54,18 @@ target_link_options(suslik_site PRIVATE -flto)
 target_link_options(suslik_site PRIVATE ${SUSLIK_WEB_LINK_OPTIONS})
 set_target_properties(suslik_site PROPERTIES OUTPUT_NAME index SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${SUSLIK_SITE}
-    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/web/page.js")
+    LINK_DEPENDS "${SUSLIK_SHELL};${PROJECT_SOURCE_DIR}/web/page.js")
+add_dependencies(suslik_site suslik_shell)
 # Recordings in the page: a script of its own beside the page.
 add_custom_command(TARGET suslik_site POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/recording.js ${SUSLIK_SITE}/recording.js)
 set_property(TARGET suslik_site APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/recording.js)
+# Beside the page: its icons, its manifest and the service worker of this build.
+add_custom_command(TARGET suslik_site POST_BUILD
+    COMMAND ${SUSLIK_NODE} ${PROJECT_SOURCE_DIR}/web/site.mjs finish ${SUSLIK_SITE}
+            ${PROJECT_SOURCE_DIR}/assets/suslik.png ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+            ${PROJECT_SOURCE_DIR}/web/service_worker.js
+    COMMENT "Adding the icons, the manifest and the service worker to the site")
 
 # The script driver under Node: one file, reading the host's files.
 add_executable(suslik-script tools/suslik_script_wasm_main.cpp)

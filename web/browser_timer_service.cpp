@@ -25,7 +25,7 @@ void BrowserTimerService::goLive()
 {
     if (!virtual_)
         return;
-    const double now = emscripten_get_now();
+    const double now = this->now();
     const std::int64_t reached = virtual_->nowMs();
     offset_ = double(reached) - now;
     const std::unique_ptr<scene::VirtualClock> clock = std::move(virtual_);
@@ -46,7 +46,7 @@ BrowserTimerService::Entry& BrowserTimerService::entry(scene::Timer& timer)
 {
     auto& slot = entries_[&timer];
     if (!slot) {
-        slot = std::make_unique<Entry>(Entry{this, &timer, 0, 0, {}});
+        slot = std::make_unique<Entry>(Entry{this, &timer, 0, 0, false, {}});
         order_.push_back(&timer);
     }
     return *slot;
@@ -70,7 +70,7 @@ void BrowserTimerService::start(scene::Timer& timer)
     cancel(e);
     if (shutDown_)
         return;
-    const double now = emscripten_get_now();
+    const double now = this->now();
     e.history.startedAt = now;
     e.due = now + timer.Interval();
     schedule(e, now);
@@ -84,8 +84,8 @@ void BrowserTimerService::stop(scene::Timer& timer)
     if (found == entries_.end())
         return;
     Entry& e = *found->second;
-    if (e.handle != 0)
-        e.history.stoppedAt = emscripten_get_now();
+    if (e.handle != 0 || e.held)
+        e.history.stoppedAt = now();
     cancel(e);
 }
 
@@ -102,7 +102,41 @@ std::int64_t BrowserTimerService::nowMs() const
 {
     if (virtual_)
         return virtual_->nowMs();
-    return static_cast<std::int64_t>(emscripten_get_now() + offset_);
+    return static_cast<std::int64_t>(now() + offset_);
+}
+
+double BrowserTimerService::now() const { return (paused_ ? pausedAt_ : emscripten_get_now()) - pausedFor_; }
+
+void BrowserTimerService::pause()
+{
+    if (paused_ || shutDown_)
+        return;
+    pausedAt_ = emscripten_get_now();
+    paused_ = true;
+    for (auto& [timer, e] : entries_) {
+        if (e->handle == 0)
+            continue;
+        cancel(*e);
+        e->held = true;
+    }
+}
+
+void BrowserTimerService::resume()
+{
+    if (!paused_)
+        return;
+    pausedFor_ += emscripten_get_now() - pausedAt_;
+    paused_ = false;
+    if (shutDown_)
+        return;
+    const double now = this->now();
+    for (scene::Timer* timer : order_) {
+        Entry& e = *entries_.at(timer);
+        if (!e.held)
+            continue;
+        e.held = false;
+        schedule(e, now);
+    }
 }
 
 void BrowserTimerService::shutDown()
@@ -120,6 +154,10 @@ BrowserTimerService::History BrowserTimerService::history(const scene::Timer& ti
 
 void BrowserTimerService::schedule(Entry& e, double now)
 {
+    if (paused_) {
+        e.held = true;
+        return;
+    }
     e.handle = emscripten_set_timeout(&BrowserTimerService::onTimeout, std::max(0.0, e.due - now), &e);
 }
 
@@ -128,6 +166,7 @@ void BrowserTimerService::cancel(Entry& e)
     if (e.handle != 0)
         emscripten_clear_timeout(e.handle);
     e.handle = 0;
+    e.held = false;
 }
 
 void BrowserTimerService::onTimeout(void* data)
@@ -141,7 +180,7 @@ void BrowserTimerService::deliver(Entry& e)
 {
     if (shutDown_)
         return;
-    const double now = emscripten_get_now();
+    const double now = this->now();
     if (now < e.due) {
         // The browser woke us a little early: wait for the due time.
         schedule(e, now);

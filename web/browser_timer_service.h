@@ -19,6 +19,10 @@ double nextDue(double due, double now, int interval);
 // Runs the scene's timers on the browser's clock: each on its own due time,
 // through setTimeout, measured with performance.now().
 //
+// While the page is hidden the service is paused: no timer ticks, and the
+// service's clock stands still, so that on return each timer goes on with
+// what was left of its period and its ticks keep their places on the clock.
+//
 // For tests it can start on a virtual clock instead, which moves only when
 // told to, as in the script driver; goLive() then hands every running timer
 // over to the browser's clock at the moment the virtual one reached.
@@ -39,12 +43,18 @@ public:
     // Stops every timer for good: no tick is delivered after this.
     void shutDown();
 
+    // Holds every timer and the clock until resume(); each running timer
+    // then has the rest of its period to go. Pausing twice is pausing once.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
+
     // The virtual clock the timers run on until goLive(); null after it.
     scene::VirtualClock* virtualClock() { return virtual_.get(); }
     void goLive();
 
     // When the timer was last started and last stopped, in milliseconds on
-    // the browser's clock (-1: never), and its ticks delivered so far.
+    // the browser's clock less the time spent paused (-1: never), and its ticks delivered so far.
     struct History {
         double startedAt = -1;
         double stoppedAt = -1;
@@ -59,9 +69,13 @@ private:
         double due = 0;
         // The pending setTimeout; 0 when none.
         long handle = 0;
+        // Running, with no setTimeout while the service is paused.
+        bool held = false;
         History history;
     };
 
+    // The browser's clock less the time spent paused; still while paused.
+    double now() const;
     Entry& entry(scene::Timer& timer);
     void schedule(Entry& entry, double now);
     void cancel(Entry& entry);
@@ -72,9 +86,12 @@ private:
     // The timers in the order they were made, in which same-time ticks go.
     std::vector<scene::Timer*> order_;
     std::unique_ptr<scene::VirtualClock> virtual_;
-    // From performance.now() to this service's clock, once live.
+    // From now() to this service's clock, once live.
     double offset_ = 0;
     bool shutDown_ = false;
+    bool paused_ = false;
+    double pausedAt_ = 0;  // on the browser's clock
+    double pausedFor_ = 0; // the time spent paused so far
 };
 
 } // namespace web

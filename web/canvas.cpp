@@ -1,6 +1,11 @@
 #include "web/canvas.h"
 
+#include "scene/screen_fit.h"
+
 #include <emscripten/emscripten.h>
+
+#include <array>
+#include <limits>
 
 namespace {
 
@@ -24,6 +29,9 @@ EM_JS(int, js_text_width, (const char* caption, int length), {
     return Module.suslikPage.textWidth(UTF8ToString(caption, length));
 });
 // clang-format on
+
+// The last answer of suslik_fit, read by page.js.
+std::array<double, 3> fitted{};
 
 } // namespace
 
@@ -56,3 +64,18 @@ int textWidth(std::string_view caption)
 }
 
 } // namespace web::canvas
+
+// How large the page shows the window: the shared rule, for page.js, with
+// no limit of its own (a page fills its viewport). Sizes in device pixels;
+// the answer is the scale, 1 when it is whole (else 0), and the whole scale
+// the scene is drawn at.
+extern "C" EMSCRIPTEN_KEEPALIVE const double* suslik_fit(double width, double height, double fixedWidth,
+                                                         double fixedHeight, double availableWidth,
+                                                         double availableHeight)
+{
+    const scene::ScreenFit fit =
+        scene::fitToScreen({width, height}, {fixedWidth, fixedHeight}, {availableWidth, availableHeight},
+                           std::numeric_limits<double>::infinity());
+    fitted = {fit.scale, fit.whole ? 1.0 : 0.0, double(fit.drawScale)};
+    return fitted.data();
+}

@@ -15,7 +15,8 @@ namespace web {
 namespace {
 
 // clang-format off
-EM_JS(void, js_game_ended, (), { Module.suslikPage.gameEnded(); });
+EM_JS(void, js_game_ended, (int kills), { Module.suslikPage.gameEnded(kills); });
+EM_JS(void, js_game_over, (int kills), { Module.suslikPage.gameOver(kills); });
 // A script that did not run to its end: its message in the page
 // (web/recording.js), and on the console.
 EM_JS(void, js_script_failed, (const char* message), {
@@ -28,13 +29,14 @@ EM_JS(void, js_script_failed, (const char* message), {
 
 class WebGame {
 public:
-    WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start)
-        : timers_(start.script.empty() && !start.replay ? BrowserTimerService::Start::Live
+    WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start,
+            OutcomeReader outcome)
+        : outcome_(std::move(outcome)), timers_(start.script.empty() && !start.replay ? BrowserTimerService::Start::Live
                                                         : BrowserTimerService::Start::Virtual),
           random_([this] { return timers_.nowMs(); },
                   start.script.empty() && !start.replay ? std::random_device{}() : 1),
           platform_{timers_, random_, canvas::textWidth, [this] { terminate(); }}, form_(makeForm(platform_)),
-          page_(*form_, pictures), live_(!timers_.virtualClock())
+          page_(*form_, pictures, [this] { watchOutcome(); }), live_(!timers_.virtualClock())
     {
         if (start.script.empty() || !start.runScript)
             return;
@@ -64,10 +66,15 @@ public:
     WebPage* page() { return ending_ ? nullptr : &page_; }
     const scene::Form& form() const { return *form_; }
     const BrowserTimerService& timers() const { return timers_; }
+    // The kills so far; -1 when the game does not say.
+    int kills() const { return outcome_ ? outcome_(*form_).kills : -1; }
 
 private:
     void terminate();
+    void watchOutcome();
 
+    OutcomeReader outcome_;
+    bool overShown_ = false;
     BrowserTimerService timers_;
     scene::QueuedRandom random_;
     scene::Platform platform_;
@@ -82,8 +89,19 @@ std::unique_ptr<WebGame> running;
 
 void release(void*)
 {
+    const int kills = running->kills();
     running.reset();
-    js_game_ended();
+    js_game_ended(kills);
+}
+
+void WebGame::watchOutcome()
+{
+    if (overShown_ || !outcome_)
+        return;
+    if (const Outcome outcome = outcome_(*form_); outcome.over) {
+        overShown_ = true;
+        js_game_over(outcome.kills);
+    }
 }
 
 void WebGame::terminate()
@@ -99,10 +117,11 @@ void WebGame::terminate()
 
 } // namespace
 
-void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start)
+void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start,
+               OutcomeReader outcome)
 {
     loadPictures(pictures);
-    running = std::make_unique<WebGame>(makeForm, pictures, start);
+    running = std::make_unique<WebGame>(makeForm, pictures, start, std::move(outcome));
 }
 
 const scene::Form* runningForm() { return running && running->page() ? &running->page()->form() : nullptr; }
@@ -149,6 +168,18 @@ EMSCRIPTEN_KEEPALIVE void suslik_repaint_all()
 {
     if (web::WebPage* page = web::running ? web::running->page() : nullptr)
         page->repaintAll();
+}
+
+// The page is hidden (1) or shown again (0): the game's time stands still
+// while it is hidden.
+EMSCRIPTEN_KEEPALIVE void suslik_set_hidden(int hidden)
+{
+    if (!web::running || !web::running->page())
+        return;
+    if (hidden)
+        web::running->timers().pause();
+    else
+        web::running->timers().resume();
 }
 
 } // extern "C"

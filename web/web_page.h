@@ -4,7 +4,9 @@
 #include "scene/form.h"
 #include "web/canvas_painter.h"
 
+#include <functional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,12 +15,15 @@ namespace web {
 // The form as a window in the page: the caption bar, a menu bar built from
 // the form's menu, the canvas of the client area. The page follows the
 // form's outer size and its menu items' Enabled flags, and repaints what
-// changed on the browser's next animation frame. Keys and clicks on the
+// changed on the browser's next animation frame. The side panel's counts
+// are also given to the page as text, for a screen reader. Keys and clicks on the
 // menu come in through `key` and `menuClick`.
 class WebPage final : private scene::FormObserver {
 public:
     // Paints the form's first frame once the pictures are decoded.
-    WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures);
+    // `afterFrame`, if given, runs after each frame is painted.
+    WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures,
+            std::function<void()> afterFrame = {});
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
     ~WebPage() override;
@@ -43,14 +48,24 @@ private:
     void menuItemChanged(scene::MenuItem& item) override;
 
     void buildMenu();
+    void findCounts();
+    void showCounts();
     int addItem(scene::MenuItem& item);
     void requestFrame();
     void paintFrame();
 
     scene::Form& form_;
     CanvasPainter painter_;
+    std::function<void()> afterFrame_;
     std::vector<scene::MenuItem*> items_;
     std::unordered_map<const scene::MenuItem*, int> ids_;
+    // The side panel's counts, also as text for a screen reader.
+    struct Count {
+        const scene::Label* label;
+        std::string name;
+    };
+    std::vector<Count> counts_;
+    std::string countsShown_;
     long frameRequest_ = 0;
     bool picturesReady_;
 };

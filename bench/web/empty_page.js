@@ -11,6 +11,7 @@
   canvas.width = 704;
   canvas.height = 562;
   canvas.getContext('2d', { alpha: false });
+  document.getElementById('notice').hidden = true;
   requestAnimationFrame(function () {
     requestAnimationFrame(function () {
       performance.mark('suslik-first-frame');

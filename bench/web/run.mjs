@@ -38,7 +38,7 @@ const row = (figure, measured, floor, ratio, goal, met) => rows.push({ figure, m
   const bytes = walk(site).reduce((a, b) => a + b, 0);
   const wasm = statSync(join(site, 'index.wasm')).size, js = statSync(join(site, 'index.js')).size;
   row('page weight: html, js, wasm, pictures, uncompressed', `${(bytes / 1000).toFixed(0)} kB`,
-    `(wasm ${(wasm / 1000).toFixed(0)} kB, js ${(js / 1000).toFixed(0)} kB)`, '—', '≤ 600 kB', bytes <= 600000);
+    `(wasm ${(wasm / 1000).toFixed(0)} kB, js ${(js / 1000).toFixed(0)} kB)`, '—', '≤ 350 kB', bytes <= 350000);
 }
 
 const siteServer = await serve(join(web, 'site'));

@@ -129,12 +129,18 @@ export class Browser {
     const key = alt ? name.slice(4) : name;
     const upper = key.toUpperCase();
     const code = /[0-9]/.test(key) ? `Digit${key}` : /^[a-z]$/i.test(key) ? `Key${upper}` : key;
-    const keyCode = key.length === 1 ? upper.charCodeAt(0) : { Escape: 27, F5: 116, Tab: 9 }[key] ?? 0;
-    const common = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, modifiers: alt ? 1 : 0 };
+    const keyCode = key.length === 1 ? upper.charCodeAt(0) : {
+      Escape: 27, F5: 116, F10: 121, Tab: 9, Enter: 13, ' ': 32, Home: 36, End: 35,
+      ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40,
+    }[key] ?? 0;
+    const common = { key, code: key === ' ' ? 'Space' : code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, modifiers: alt ? 1 : 0 };
     if (alt)
       await this.page('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18, modifiers: 1 });
+    const text = { Enter: '\r', ' ': ' ' }[key];
     for (let i = 0; i <= repeats; ++i)
-      await this.page('Input.dispatchKeyEvent', { type: 'rawKeyDown', autoRepeat: i > 0, ...common });
+      await this.page('Input.dispatchKeyEvent', text
+        ? { type: 'keyDown', text, unmodifiedText: text, autoRepeat: i > 0, ...common }
+        : { type: 'rawKeyDown', autoRepeat: i > 0, ...common });
     await this.page('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
     if (alt)
       await this.page('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Alt', code: 'AltLeft', windowsVirtualKeyCode: 18 });
@@ -145,6 +151,14 @@ export class Browser {
     await this.page('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
     await this.page('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
     await this.page('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+  }
+
+  // A real touch at a point of the page, in CSS pixels, held for `holdMs`.
+  async touch(x, y, { holdMs = 0 } = {}) {
+    await this.page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    if (holdMs > 0)
+      await new Promise((done) => setTimeout(done, holdMs));
+    await this.page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
   // A PNG of a rectangle of the page, in CSS pixels (device pixels out).

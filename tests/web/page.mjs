@@ -16,27 +16,38 @@ const nativeDriver = process.env.SUSLIK_NATIVE_DRIVER ?? join(source, 'build', '
 // The field in client coordinates.
 export const field = { x: 0, y: 32, width: 513, height: 513 };
 
-// The game in a fresh headless Chromium, painted and ready for keys.
-export async function openGame({ scale = 1, query = '', width = 900, height = 800 } = {}) {
+// The game in a fresh headless Chromium, painted and ready for keys, in a
+// viewport of `width` × `height` CSS pixels at device pixel ratio `scale`;
+// `mobile` emulates a phone or a tablet, with touch.
+export async function openGame({ scale = 1, query = '', width = 900, height = 800, mobile = false } = {}) {
   const server = await serve(site);
   const browser = await Browser.launch({ scale, width, height });
+  await browser.page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
+  if (mobile)
+    await browser.page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   const url = `http://127.0.0.1:${server.address().port}/${query}`;
   await browser.open(url);
   await browser.until('document.documentElement.dataset.painted === "true"');
   const game = {
-    browser, url,
+    browser, url, server,
     probe: (name, property) => browser.evaluate(`Module.suslikPage.probe(${JSON.stringify(name)}, ${JSON.stringify(property)})`),
     // The client area's place on the page, in CSS pixels.
     client: () => browser.evaluate('(() => { const r = document.getElementById("client").getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; })()'),
     // A rectangle of the client area as the screen shows it, one value a
-    // layout pixel (each checked to be an even block of device pixels).
-    // At a ratio that is not whole the page is zoomed to the whole one.
+    // window pixel (each checked to be an even block of device pixels, so
+    // only at a whole scale).
     async shot(rect) {
       const client = await game.client();
       await game.settle();
-      const block = Math.max(1, Math.round(scale)), zoom = block / scale;
+      const { fit, ratio } = await browser.evaluate('({ fit: Module.suslikPage.fit(), ratio: Math.round(devicePixelRatio * 1e6) / 1e6 })');
+      if (!fit.whole)
+        throw new Error(`the window is drawn at ${fit.scale}, not a whole scale`);
+      const block = fit.scale, zoom = block / ratio;
+      // On whole device pixels: the page's boxes are kept in 1/64 CSS pixel.
+      const device = (css) => Math.round(css * ratio) / ratio;
       const png = await browser.screenshot({
-        x: client.x + rect.x * zoom, y: client.y + rect.y * zoom, width: rect.width * zoom, height: rect.height * zoom,
+        x: device(client.x + rect.x * zoom), y: device(client.y + rect.y * zoom),
+        width: device(rect.width * zoom), height: device(rect.height * zoom),
       });
       return crop(decodePng(png), { x: 0, y: 0, width: rect.width, height: rect.height }, block);
     },

@@ -101,12 +101,13 @@ describe('the page at device scale 1', () => {
   });
 });
 
-// Device pixel ratio, and the whole scale it is drawn at.
-for (const [ratio, scale] of [[2, 2], [1.5, 2], [3, 3]]) {
+// Device pixel ratio, a window in CSS pixels, and the whole scale the window
+// is drawn at there (the largest whole one that fits).
+for (const [ratio, scale, width, height] of [[2, 2, 1100, 800], [1.5, 2, 1100, 1000], [3, 3, 1000, 800]]) {
   describe(`the page at device pixel ratio ${ratio}`, () => {
     test(`draws every picture pixel as a ${scale} × ${scale} block, the field as the native driver does`, async () => {
-      // A window that holds the whole zoomed page.
-      const game = await openGame({ scale: ratio, width: 1100, height: 1000 });
+      // A window that holds the whole page at that scale.
+      const game = await openGame({ scale: ratio, width, height });
       try {
         assert.equal(await game.browser.evaluate('devicePixelRatio'), ratio);
         assert.equal(await game.browser.evaluate('document.getElementById("client").width'), 704 * scale);

@@ -1,55 +1,8 @@
-// Reads the PNG files that Qt and Chromium write: 8-bit RGB or RGBA,
-// not interlaced. Pixels come out as RGBA.
-import { inflateSync } from 'node:zlib';
+// The pictures the browser tests compare: Chromium's screenshots and the
+// native driver's png, read by the site's own PNG reader.
+import { decodePng } from '../../web/png.mjs';
 
-export function decodePng(bytes) {
-  if (bytes.readUInt32BE(0) !== 0x89504e47)
-    throw new Error('not a PNG file');
-  let width = 0, height = 0, channels = 0;
-  const data = [];
-  for (let at = 8; at < bytes.length;) {
-    const length = bytes.readUInt32BE(at);
-    const type = bytes.toString('latin1', at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      const [depth, colour, , , interlace] = body.subarray(8);
-      channels = { 2: 3, 6: 4 }[colour];
-      if (depth !== 8 || !channels || interlace)
-        throw new Error(`unsupported PNG: depth ${depth}, colour type ${colour}, interlace ${interlace}`);
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const left = x >= channels ? rows[y * stride + x - channels] : 0;
-      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const upLeft = y > 0 && x >= channels ? rows[(y - 1) * stride + x - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - upLeft, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
-        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-      }
-      rows[y * stride + x] = (line[x] + predicted) & 0xff;
-    }
-  }
-  const rgba = Buffer.alloc(width * height * 4, 0xff);
-  for (let i = 0; i < width * height; ++i)
-    for (let c = 0; c < 3; ++c)
-      rgba[i * 4 + c] = rows[i * channels + c];
-  return { width, height, rgba };
-}
+export { decodePng };
 
 // The RGB value of a pixel, as 0xRRGGBB.
 export function pixel(image, x, y) {

@@ -4,7 +4,9 @@
 // on, never a burst of catch-up ticks.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { openGame } from './page.mjs';
+import { serve } from '../../web/serve.mjs';
+import { Browser } from './browser.mjs';
+import { openGame, site } from './page.mjs';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -66,6 +68,87 @@ describe('timers in headless Chromium', () => {
       assert.ok(flight > 590 + 250 && flight < 590 + 300 + 60, `flight of ${flight} ms`);
     } finally {
       await game.close();
+    }
+  });
+});
+
+describe('a hidden page', () => {
+  test('Timer2 does not tick while the page is hidden, and ticks the rest of its period after', async () => {
+    const game = await openGame();
+    const { browser } = game;
+    try {
+      // The page notes when it is hidden and shown, and when Timer2 ticks.
+      await browser.evaluate(`(() => {
+        window.seen = { changes: [], ticks: [] };
+        document.addEventListener('visibilitychange', () => window.seen.changes.push([document.visibilityState, performance.now()]));
+        let ticks = Number(Module.suslikPage.probe('Timer2', 'Ticks'));
+        (function watch() {
+          const now = Number(Module.suslikPage.probe('Timer2', 'Ticks'));
+          if (now !== ticks) window.seen.ticks.push(performance.now());
+          ticks = now;
+          setTimeout(watch, 5);
+        })();
+      })()`);
+      const started = Number(await game.probe('Timer2', 'StartedAt'));
+      // Hidden some 2 s into Timer2's 5 s, by another tab in front of it,
+      // for 6 s: longer than the whole period.
+      await sleep(2000);
+      const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+      await browser.until('document.visibilityState === "hidden"');
+      const notice = await browser.evaluate('[document.title, document.getElementById("notice").hidden, document.getElementById("notice").textContent]');
+      assert.deepEqual(notice.slice(0, 2), ['suslik (paused)', false]);
+      assert.match(notice[2], /paused/);
+      await sleep(6000);
+      await browser.send('Target.closeTarget', { targetId });
+      await browser.until('document.visibilityState === "visible"');
+      await browser.until('window.seen.ticks.length > 0', 10000);
+      const seen = await browser.evaluate('window.seen');
+      const [[, hiddenAt], [, shownAt]] = seen.changes;
+      const rest = 5000 - (hiddenAt - started);
+      console.log(`hidden ${(hiddenAt - started).toFixed(0)} ms into the period for ${(shownAt - hiddenAt).toFixed(0)} ms; ` +
+        `ticked ${(seen.ticks[0] - shownAt).toFixed(0)} ms after, ${rest.toFixed(0)} ms were left`);
+      assert.equal(seen.ticks.length, 1);
+      assert.ok(seen.ticks[0] > shownAt, 'no tick while hidden');
+      // The rest of the period, never less; a busy machine can only be late.
+      assert.ok(seen.ticks[0] - shownAt >= rest - 20 && seen.ticks[0] - shownAt <= rest + 250,
+        `ticked ${seen.ticks[0] - shownAt} ms after the page was shown, ${rest} ms were left`);
+      assert.equal(await browser.evaluate('[document.title, document.getElementById("notice").hidden].join()'), 'suslik,true');
+      assert.deepEqual(browser.errors, []);
+    } finally {
+      await game.close();
+    }
+  });
+  test('a page opened behind another tab starts paused, and plays once it is shown', async () => {
+    const server = await serve(site);
+    const browser = await Browser.launch();
+    try {
+      const { targetId } = await browser.send('Target.createTarget',
+        { url: `http://127.0.0.1:${server.address().port}/`, background: true });
+      const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+      const evaluate = async (expression) =>
+        (await browser.send('Runtime.evaluate', { expression, returnByValue: true }, sessionId)).result.value;
+      const until = async (expression, timeoutMs) => {
+        for (const end = Date.now() + timeoutMs; !(await evaluate(expression));) {
+          assert.ok(Date.now() < end, `timed out waiting for ${expression}`);
+          await sleep(20);
+        }
+      };
+      await until('typeof Module === "object" && Module.calledRun === true', 10000);
+      // More than Timer2's whole period behind the other tab: no step.
+      await sleep(5500);
+      assert.deepEqual(await evaluate('[document.visibilityState, document.title, Module.suslikPage.probe("Timer2", "Ticks")]'),
+        ['hidden', 'suslik (paused)', '0']);
+      await browser.send('Target.activateTarget', { targetId });
+      await until('document.visibilityState === "visible"', 5000);
+      const shownAt = await evaluate('performance.now()');
+      await until('Module.suslikPage.probe("Timer2", "Ticks") === "1"', 10000);
+      const waited = (await evaluate('performance.now()')) - shownAt;
+      // Its whole period was left (less the moment before the pause).
+      assert.ok(waited >= 4500, `Timer2 ticked ${waited} ms after the page was shown`);
+      assert.equal(await evaluate('document.title'), 'suslik');
+    } finally {
+      await browser.close();
+      server.close();
     }
   });
 });
