@@ -216,12 +216,11 @@ TEST_F(Window, RepaintsWhatChangesWhereTheScaleShowsIt)
         QCoreApplication::processEvents();
         return window.screen()->grabWindow(window.winId()).toImage();
     };
+    // (No shot: its timer's own ticks would move it between the two looks.)
     for (int i = 0; i < 3; ++i)
         form.suslik1->Click();
-    form.shoot2->Click();
     for (int tick = 0; tick < 6; ++tick) {
         form.Timer2->fire();
-        form.Timer1->fire();
         QTest::qWait(2 * desktop::FormWindow::frameMs);
     }
     const QImage pieces = onScreen();
