@@ -153,12 +153,13 @@ std::optional<std::int64_t> stepReplay(double elapsed)
 int main()
 {
     const bool replaying = js_replay_pending() != 0;
-    web::startGame(makeForm, game::pictureSet, {takeText(js_script_parameter()), runSetUpScript, replaying},
-                   [](const scene::Form& form) {
-                       // Over once the finale has started and its timer has stopped.
-                       const auto& game = static_cast<const game::TForm1&>(form);
-                       return web::Outcome{game.FinaleTicks() > 0 && !game.Timer3->Enabled(), game.KillCount()};
-                   });
+    web::startGame(
+        makeForm, game::pictureSet, {takeText(js_script_parameter()), runSetUpScript, replaying},
+        [](const scene::Form& form) {
+            // Over once the finale has started and its timer has stopped.
+            const auto& game = static_cast<const game::TForm1&>(form);
+            return web::Outcome{game.FinaleTicks() > 0 && !game.Timer3->Enabled(), game.KillCount()};
+        });
     if (replaying)
         js_start_replay();
 }

@@ -39,7 +39,8 @@ add_custom_command(OUTPUT ${SUSLIK_SHELL}
     COMMENT "Writing the keys into the page")
 add_custom_target(suslik_shell DEPENDS ${SUSLIK_SHELL})
 set(SUSLIK_WEB_LINK_OPTIONS
-    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall,HEAPU8 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sEXPORTED_RUNTIME_METHODS=ccall,HEAPU8
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     # The HTML minifier of Debian's emscripten 3.1.6 fails at every level; the page is small anyway.
     -sMINIFY_HTML=0
     --shell-file ${SUSLIK_SHELL} --pre-js ${PROJECT_SOURCE_DIR}/web/page.js)

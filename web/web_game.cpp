@@ -7,7 +7,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include <random>
+#include <cstdint>
 #include <string>
 
 namespace web {
@@ -27,14 +27,18 @@ EM_JS(void, js_script_failed, (const char* message), {
 });
 // clang-format on
 
+// A seed for a live game, from the browser's own random source.
+std::uint32_t browserSeed() { return static_cast<std::uint32_t>(emscripten_random() * 4294967296.0); }
+
 class WebGame {
 public:
     WebGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start,
             OutcomeReader outcome)
-        : outcome_(std::move(outcome)), timers_(start.script.empty() && !start.replay ? BrowserTimerService::Start::Live
+        : outcome_(std::move(outcome)),
+          timers_(start.script.empty() && !start.replay ? BrowserTimerService::Start::Live
                                                         : BrowserTimerService::Start::Virtual),
           random_([this] { return timers_.nowMs(); },
-                  start.script.empty() && !start.replay ? std::random_device{}() : 1),
+                  start.script.empty() && !start.replay ? browserSeed() : 1),
           platform_{timers_, random_, canvas::textWidth, [this] { terminate(); }}, form_(makeForm(platform_)),
           page_(*form_, pictures, [this] { watchOutcome(); }), live_(!timers_.virtualClock())
     {
