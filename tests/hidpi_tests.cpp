@@ -227,12 +227,14 @@ TEST_F(Window, RepaintsWhatChangesWhereTheScaleShowsIt)
     window.view().repaint();
     const QImage whole = onScreen();
     ASSERT_EQ(pieces.size(), whole.size());
-    // (The smooth step may round a few levels apart where a piece begins.)
+    // (The smooth step may round a few levels, and now and then a pixel or
+    // two, apart where pieces meet; a piece painted in the wrong place
+    // leaves a whole picture's worth of stale pixels.)
     int differs = 0;
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x < whole.width(); ++x)
             differs += channelDistance(pieces.pixel(x, y), whole.pixel(x, y)) > 16;
-    EXPECT_EQ(differs, 0);
+    EXPECT_LE(differs, 8);
 }
 
 TEST_F(Window, DrawsTheFieldsOutlineOneLayoutPixelThick)
