@@ -1,32 +1,22 @@
 #include "app/launch.h"
+#include "app/messages.h"
 #include "app/options.h"
 #include "desktop/display.h"
 #include "desktop/high_dpi.h"
 
 #include <QApplication>
 
-#include <cstdio>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 int main(int argc, char* argv[])
 {
-#ifdef _WIN32
-    // What it prints ends its lines as everywhere else: no CR LF for "\n".
-    for (std::FILE* stream : {stdout, stderr})
-        _setmode(_fileno(stream), _O_BINARY);
-#endif
-    app::Options options = app::parseOptions(argc, argv);
+    app::connectToTerminal();
+    const app::Options options = app::parseOptions(app::commandLine(argc, argv));
     if (options.exitCode)
-        return *options.exitCode;
+        return app::answer(options, argc, argv);
     if (const auto problem = desktop::displayProblem(argc, argv)) {
-        std::fputs(problem->c_str(), stderr);
+        app::print(stderr, QString::fromStdString(*problem));
         return 1;
     }
-    desktop::useWholeScaleFactors();
+    desktop::useScreenScaleFactors();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(SUSLIK_APP_ID));
 

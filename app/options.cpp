@@ -1,14 +1,21 @@
 #include "app/options.h"
 
+#include "app/messages.h"
 #include "script/interpreter.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cstdio>
 #include <optional>
 #include <string_view>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
 
 namespace app {
 namespace {
@@ -40,39 +47,48 @@ constexpr QtOption qtOptions[] = {
 
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+// A path as the player's system writes it: C:\Users\… on Windows.
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// One line on standard error, and the code of a mistake.
-int mistake(const QString& message)
+// The answer to a mistake: its line, and the code 2.
+Options mistake(const QString& message)
 {
-    print(stderr, QStringLiteral("suslik: %1\n").arg(message));
-    return 2;
+    return {.exitCode = 2, .message = QStringLiteral("suslik: %1\n").arg(message)};
 }
 
-// Opens the file; if it cannot, the mistake's message: "cannot read FILE:
-// it is a folder.", or the system's reason without the full stop Windows
-// ends it with.
-std::optional<QString> openProblem(QFile& file, QIODevice::OpenMode mode)
+// The line that refuses to write over an existing recording.
+QString existsProblem(const QString& path)
 {
-    const bool folder = QFileInfo(file.fileName()).isDir();
-    if (!folder && file.open(mode))
-        return std::nullopt;
-    QString reason = folder ? QStringLiteral("it is a folder") : file.errorString();
-    if (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    const QString verb =
-        mode.testFlag(QIODevice::WriteOnly) ? QStringLiteral("write") : QStringLiteral("read");
-    return QStringLiteral("cannot %1 %2: %3.").arg(verb, file.fileName(), reason);
+    return QStringLiteral("%1 exists already; --overwrite lets the new recording replace it.")
+        .arg(shown(path));
 }
 
 } // namespace
 
-Options parseOptions(int argc, const char* const argv[])
+QStringList commandLine(int argc, const char* const argv[])
 {
     QStringList arguments;
+#ifdef _WIN32
+    // main's argv is in the ANSI code page, which loses every name outside
+    // it: read Windows' own Unicode command line, as Qt does.
+    static_cast<void>(argv);
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+        return arguments;
+    }
+#endif
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    QString program = argc > 0 ? QFileInfo(arguments.front()).fileName() : QStringLiteral("suslik");
+    return arguments;
+}
+
+Options parseOptions(const QStringList& arguments)
+{
+    QString program =
+        !arguments.isEmpty() ? QFileInfo(arguments.front()).fileName() : QStringLiteral("suslik");
     if (program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) // run as "suslik" on Windows too
         program.chop(4);
 
@@ -92,8 +108,14 @@ Options parseOptions(int argc, const char* const argv[])
         QStringLiteral("Play the script in FILE in the window at the speed it was "
                        "recorded; only Alt+X is taken from the keyboard."),
         QStringLiteral("FILE"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"),
+                                       QStringLiteral("With --record: replace FILE if it exists already."));
     parser.addOption(record);
+    parser.addOption(overwrite);
     parser.addOption(replay);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A recording to replay, as --replay FILE."),
+                                 QStringLiteral("[FILE]"));
     QString qtHelp;
     for (const QtOption& qt : qtOptions) {
         QCommandLineOption option(fromView(qt.name));
@@ -107,45 +129,72 @@ Options parseOptions(int argc, const char* const argv[])
     }
 
     if (!parser.parse(arguments))
-        return {.exitCode = mistake(QStringLiteral("%1 See %2 --help.").arg(parser.errorText(), program))};
+        return mistake(QStringLiteral("%1 See %2 --help.").arg(parser.errorText(), program));
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         QString text = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
         if (parser.isSet(QStringLiteral("help-all")))
             text += QStringLiteral("\nQt's options, passed on to Qt:\n") + qtHelp;
-        print(stdout, text);
-        return {.exitCode = 0};
+        return {.exitCode = 0, .message = text};
     }
-    if (parser.isSet(version)) {
-        print(stdout, QStringLiteral("suslik %1\n").arg(QStringLiteral(SUSLIK_VERSION)));
-        return {.exitCode = 0};
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return {.exitCode = mistake(QStringLiteral("unexpected argument '%1'. See %2 --help.")
-                                        .arg(parser.positionalArguments().front(), program))};
+    if (parser.isSet(version))
+        return {.exitCode = 0, .message = QStringLiteral("suslik %1\n").arg(QStringLiteral(SUSLIK_VERSION))};
+    const QStringList files = parser.positionalArguments();
+    // A lone file is a recording handed to the game (Open with, a file
+    // dropped on it): it is replayed.
+    const bool loneFile = files.size() == 1 && !parser.isSet(record) && !parser.isSet(replay);
+    if (!files.isEmpty() && !loneFile)
+        return mistake(QStringLiteral("unexpected argument '%1'. See %2 --help.").arg(files.back(), program));
     if (parser.isSet(record) && parser.isSet(replay))
-        return {.exitCode = mistake(QStringLiteral("--record and --replay cannot be used together."))};
+        return mistake(QStringLiteral("--record and --replay cannot be used together."));
+    if (parser.isSet(overwrite) && !parser.isSet(record))
+        return mistake(QStringLiteral("--overwrite goes with --record FILE. See %1 --help.").arg(program));
     Options options;
-    if (parser.isSet(replay)) {
-        QFile file(parser.value(replay));
-        if (const auto problem = openProblem(file, QIODevice::ReadOnly))
-            return {.exitCode = mistake(*problem)};
+    if (parser.isSet(replay) || loneFile) {
+        QFile file(loneFile ? files.front() : parser.value(replay));
+        if (QFileInfo(file.fileName()).isDir())
+            return mistake(
+                fileProblem(QStringLiteral("read"), file.fileName(), QStringLiteral("it is a folder")));
+        if (!file.open(QIODevice::ReadOnly))
+            return mistake(fileProblem(QStringLiteral("read"), file.fileName(), file.errorString()));
         // Never more than a script may hold: /dev/zero is not read for ever.
         options.replay = file.read(qint64(script::maxScriptBytes) + 1);
         if (options.replay->size() > qsizetype(script::maxScriptBytes))
-            return {.exitCode =
-                        mistake(QStringLiteral("cannot read %1: it holds more than %2 bytes, the most a "
-                                               "script may hold.")
-                                    .arg(file.fileName())
-                                    .arg(script::maxScriptBytes))};
+            return mistake(QStringLiteral("cannot read %1: it holds more than %2 bytes, the most a "
+                                          "script may hold.")
+                               .arg(shown(file.fileName()))
+                               .arg(script::maxScriptBytes));
     }
     if (parser.isSet(record)) {
-        auto file = std::make_unique<QFile>(parser.value(record));
-        // Not in text mode: "\n" alone, on Windows too.
-        if (const auto problem = openProblem(*file, QIODevice::WriteOnly | QIODevice::Truncate))
-            return {.exitCode = mistake(*problem)};
-        options.record = std::move(file);
+        // Looked at here, opened only once the window is up.
+        const QString path = parser.value(record);
+        const QFileInfo info(path);
+        if (info.isDir())
+            return mistake(fileProblem(QStringLiteral("write"), path, QStringLiteral("it is a folder")));
+        if (info.isFile() && !parser.isSet(overwrite))
+            return mistake(existsProblem(path));
+        options.record = path;
+        options.overwrite = parser.isSet(overwrite);
     }
     return options;
+}
+
+std::optional<QString> openRecording(QFile& file, bool overwrite)
+{
+    const QFileInfo info(file.fileName());
+    if (info.isDir())
+        return fileProblem(QStringLiteral("write"), file.fileName(), QStringLiteral("it is a folder"));
+    // Unbuffered: a failed write is known at once, and what the file holds
+    // is what was written. Not in text mode: "\n" alone, on Windows too.
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+    if (overwrite)
+        mode |= QIODevice::Truncate;
+    else if (!info.exists() || info.isSymLink() || info.isFile())
+        mode |= QIODevice::NewOnly; // a file made meanwhile, or a link, is never followed over
+    if (file.open(mode))
+        return std::nullopt;
+    if (!overwrite && QFileInfo::exists(file.fileName()) && QFileInfo(file.fileName()).isFile())
+        return existsProblem(file.fileName());
+    return fileProblem(QStringLiteral("write"), file.fileName(), file.errorString());
 }
 
 } // namespace app

@@ -29,9 +29,25 @@ void Recorder::finish() { lines_.finish(); }
 
 void Recorder::write(const std::string& lines)
 {
-    out_.write(lines.data(), qint64(lines.size()));
-    if (auto* file = qobject_cast<QFileDevice*>(&out_))
-        file->flush();
+    if (failed_)
+        return;
+    auto* file = qobject_cast<QFileDevice*>(&out_);
+    const auto size = qint64(lines.size());
+    // A write that the system cuts short is tried on: the next one gives
+    // its reason (the disk is full).
+    qint64 done = 0;
+    for (qint64 step = 0; done < size && (step = out_.write(lines.data() + done, size - done)) > 0;)
+        done += step;
+    if (done == size && (!file || file->flush())) {
+        written_ += size;
+        return;
+    }
+    failed_ = true;
+    const QString reason = out_.errorString();
+    if (file)
+        file->resize(written_); // no line cut in two
+    if (tellFailure_)
+        tellFailure_(reason);
 }
 
 } // namespace app

@@ -5,8 +5,11 @@
 #include "script/recorder.h"
 
 #include <QElapsedTimer>
+#include <QString>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 class QIODevice;
 
@@ -31,6 +34,12 @@ public:
     void record(game::TForm1& form);
     // Writes the final state, unless exit1 has already; records nothing more.
     void finish();
+    // Called once, with the system's reason, when a write fails (a full
+    // disk): the recording then stops, and a file is cut back to the last
+    // whole line written.
+    void onWriteFailure(std::function<void(const QString& reason)> tell) { tellFailure_ = std::move(tell); }
+    // Whether a write has failed: the recording is incomplete.
+    bool failed() const { return failed_; }
 
     void reseed() override;
     int below(int n) override;
@@ -40,6 +49,9 @@ private:
 
     QIODevice& out_;
     QElapsedTimer sinceStart_;
+    bool failed_ = false;
+    qint64 written_ = 0; // bytes of whole lines written so far
+    std::function<void(const QString&)> tellFailure_;
     script::Recorder lines_;
 };
 

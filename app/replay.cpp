@@ -1,5 +1,6 @@
 #include "app/replay.h"
 
+#include "app/messages.h"
 #include "script/interpreter.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QShortcutEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -77,17 +79,24 @@ void WindowReplay::stop()
 
 void WindowReplay::waitUntil(std::int64_t ms)
 {
-    const std::int64_t wait = ms - sinceStart_.elapsed();
+    std::int64_t wait = ms - sinceStart_.elapsed();
     if (wait <= 0) {
         // Behind the script: still paint and listen for Alt+X on the way.
         QCoreApplication::processEvents();
         return;
     }
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    waiting_ = &loop;
-    loop.exec();
-    waiting_ = nullptr;
+    // A Qt timer counts in int milliseconds: a longer wait (a moment 25 days
+    // or more away) is waited a day at a time, on the 64-bit clock.
+    constexpr std::int64_t longestTimer = 24LL * 60 * 60 * 1000;
+    while (wait > 0 && !stopped_) {
+        QEventLoop loop;
+        QTimer::singleShot(std::chrono::milliseconds(std::min(wait, longestTimer)), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        waiting_ = &loop;
+        loop.exec();
+        waiting_ = nullptr;
+        wait = ms - sinceStart_.elapsed();
+    }
 }
 
 int WindowReplay::run(std::istream& in, std::ostream& out, std::ostream& err)
@@ -116,7 +125,13 @@ int replayInWindow(const QByteArray& script)
 {
     WindowReplay replay;
     std::istringstream in(script.toStdString());
-    return replay.run(in, std::cout, std::cerr);
+    std::ostringstream err;
+    const int code = replay.run(in, std::cout, err);
+    // The player watches the window: a replay that fails says why there
+    // before the window closes.
+    if (!err.str().empty())
+        report(&replay.game().window(), QString::fromStdString(err.str()));
+    return code;
 }
 
 } // namespace app

@@ -48,7 +48,8 @@ private:
 };
 
 // Replays `script` in a window for main(): prints on standard output and
-// error, returns the exit code.
+// error, shows a failure's message over the window before it closes, and
+// returns the exit code.
 int replayInWindow(const QByteArray& script);
 
 } // namespace app

@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const bool game = std::strcmp(argv[1], "game") == 0;
-    desktop::useWholeScaleFactors();
+    desktop::useScreenScaleFactors();
     QApplication app(argc, argv);
     FirstPaint firstPaint;
 

@@ -1,5 +1,6 @@
 #include "desktop/form_window.h"
 
+#include "desktop/high_dpi.h"
 #include "desktop/scene_painter.h"
 
 #include <QAction>
@@ -7,6 +8,11 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace desktop {
 
@@ -17,16 +23,81 @@ SceneView::SceneView(const scene::Form& form, const PictureStore& pictures, QWid
     setMinimumSize(0, 0);
 }
 
+namespace {
+
+// `region` scaled by `factor`, each rectangle out to whole pixels and a
+// pixel more around it: what the smooth step mixes in from its neighbours.
+QRegion scaledRegion(const QRegion& region, double factor)
+{
+    QRegion scaled;
+    for (const QRect& rect : region)
+        scaled += QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor)
+                      .toAlignedRect()
+                      .adjusted(-1, -1, 1, 1);
+    return scaled;
+}
+
+} // namespace
+
+QRect SceneView::shownForm(double perForm) const
+{
+    return {0, 0, int(std::ceil(width() / perForm)), int(std::ceil(height() / perForm))};
+}
+
 void SceneView::flush(scene::Form& form)
 {
-    update(repaintRegion(form.dirty(), rect()));
+    const double perForm = fit_.scale / devicePixelRatioF();
+    // The dirty region is in form pixels: where the widget shows them.
+    if (perForm == 1)
+        update(repaintRegion(form.dirty(), rect()));
+    else
+        update(scaledRegion(repaintRegion(form.dirty(), shownForm(perForm)), perForm));
     form.clearDirty();
+}
+
+void SceneView::setFit(const scene::ScreenFit& fit)
+{
+    if (fit.scale == fit_.scale && fit.drawScale == fit_.drawScale && fit.whole == fit_.whole)
+        return;
+    fit_ = fit;
+    composed_ = QImage();
+    update();
+}
+
+void SceneView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    composed_ = QImage(); // made again at the new size, none larger than the window
 }
 
 void SceneView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    scenePainter_.paint(painter, form_, pictures_, event->region());
+    const double ratio = painter.device()->devicePixelRatioF();
+    if (fit_.whole && fit_.scale == ratio) {
+        scenePainter_.paint(painter, form_, pictures_, event->region());
+        return;
+    }
+    // Widget pixels a form pixel, and the form's pixels that the widget shows.
+    const double perForm = fit_.scale / ratio;
+    const QRect shown = shownForm(perForm);
+    const int drawScale = std::max(1, fit_.drawScale);
+    QRegion area = scaledRegion(event->region(), 1 / perForm) & shown;
+    if (composed_.size() != shown.size() * drawScale) {
+        composed_ = QImage(shown.size() * drawScale, QImage::Format_RGB32);
+        composed_.setDevicePixelRatio(drawScale);
+        area = shown; // a new picture is composed whole
+    }
+    {
+        QPainter into(&composed_);
+        scenePainter_.paint(into, form_, pictures_, area);
+    }
+    const QRect bounds = area.boundingRect();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !fit_.whole);
+    painter.scale(perForm, perForm);
+    painter.drawImage(QRectF(bounds), composed_,
+                      QRectF(bounds.x() * drawScale, bounds.y() * drawScale, bounds.width() * drawScale,
+                             bounds.height() * drawScale));
 }
 
 namespace {
@@ -58,6 +129,7 @@ FormWindow::FormWindow(scene::Form& form, const PictureStore& pictures)
     sinceFlush_.start();
 
     move(form.Left(), form.Top());
+    layoutSize_ = QSize(form.Width(), form.Height());
     applyOuterSize();
     form_.setObserver(this);
     form_.clearDirty(); // the first paint draws everything anyway
@@ -127,13 +199,43 @@ void FormWindow::applyOuterSize()
 {
     const QSize frame = frameGeometry().size() - geometry().size();
     knownFrame_ = frame;
-    resize(QSize(form_.Width(), form_.Height()) - frame);
+    // What does not scale with the game: the frame and one row of menu bar.
+    const QSize fixed = frame + QSize(0, menuBar()->sizeHint().height());
+    if (const QScreen* shownOn = screen()) {
+        const double ratio = devicePixelRatioF();
+        view_->setFit(windowFit(*shownOn, layoutSize_ - fixed, QSizeF(fixed * ratio).toSize()));
+    }
+    const double perForm = view_->fit().scale / devicePixelRatioF();
+    const QSize client = QSize(form_.Width(), form_.Height()) - fixed;
+    resize(QSize(int(std::lround(client.width() * perForm)), int(std::lround(client.height() * perForm))) +
+           QSize(0, fixed.height() - frame.height()));
+}
+
+void FormWindow::keepOnScreen()
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int x = std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width()));
+    const int y = std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height()));
+    if (x != outer.left() || y != outer.top())
+        move(x, y);
 }
 
 void FormWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (!watchesScreen_ && windowHandle()) {
+        watchesScreen_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            applyOuterSize();
+            keepOnScreen();
+        });
+    }
     applyOuterSize();
+    keepOnScreen();
 }
 
 void FormWindow::moveEvent(QMoveEvent* event)
@@ -141,8 +243,10 @@ void FormWindow::moveEvent(QMoveEvent* event)
     QMainWindow::moveEvent(event);
     // The window manager adds its frame after the window is shown, when it
     // likes: once it is known, size the window again to keep the outer size.
-    if (frameGeometry().size() - geometry().size() != knownFrame_)
+    if (frameGeometry().size() - geometry().size() != knownFrame_) {
         applyOuterSize();
+        keepOnScreen();
+    }
 }
 
 } // namespace desktop

@@ -3,8 +3,10 @@
 #include "desktop/picture_store.h"
 #include "desktop/scene_painter.h"
 #include "scene/form.h"
+#include "scene/screen_fit.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -16,20 +18,38 @@ namespace desktop {
 
 // The widget that shows the form's client area. It paints only what the
 // scene reports as changed, at most once a display frame.
+//
+// The scene is shown at the scale of its fit to the screen, in device pixels
+// per form pixel. Where that is the widget's own device pixel ratio, it is
+// painted straight into the widget; otherwise it is composed at the fit's
+// whole draw scale, every picture pixel an even block, and that picture is
+// drawn to the widget at its size: one to one at a whole scale, smoothly
+// (sharp-bilinear) at a fractional one.
 class SceneView final : public QWidget {
 public:
     SceneView(const scene::Form& form, const PictureStore& pictures, QWidget* parent = nullptr);
 
     // Hands the scene's dirty region to Qt's repaint machinery.
     void flush(scene::Form& form);
+    // Shows the scene at `fit` from now on.
+    void setFit(const scene::ScreenFit& fit);
+    const scene::ScreenFit& fit() const { return fit_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The form's pixels that the widget shows at `perForm` widget pixels a
+    // form pixel.
+    QRect shownForm(double perForm) const;
+
     const scene::Form& form_;
     const PictureStore& pictures_;
     ScenePainter scenePainter_;
+    scene::ScreenFit fit_;
+    // The scene composed at fit_.drawScale, when it is not painted straight.
+    QImage composed_;
 };
 
 // The game's main window: a real menu bar built from the form's menu, with
@@ -57,8 +77,14 @@ private:
 
     void buildMenu();
     QAction* createAction(scene::MenuItem& item, QObject* parent);
-    // Sizes the window so that its outer size, frame included, is the form's.
+    // Sizes the window so that its outer size, frame included, is the
+    // form's at the screen's own scale, and the client area shows the same
+    // part of the scene at the scale that fits the screen. The fit is
+    // reckoned from the layout's size, so the finale's smaller window keeps
+    // the game's scale.
     void applyOuterSize();
+    // Moves the window, frame included, inside the screen's available area.
+    void keepOnScreen();
     void flush();
 
     scene::Form& form_;
@@ -67,6 +93,8 @@ private:
     QTimer flushTimer_;
     QElapsedTimer sinceFlush_;
     QSize knownFrame_;
+    QSize layoutSize_; // the form's outer size when the window was made
+    bool watchesScreen_ = false;
 };
 
 } // namespace desktop

@@ -1,43 +1,22 @@
 #include "desktop/high_dpi.h"
 
 #include <QGuiApplication>
-
-#include <algorithm>
-#include <cmath>
+#include <QScreen>
 
 namespace desktop {
 
-namespace {
-
-QByteArray wholeFactor(const QByteArray& factor)
+void useScreenScaleFactors()
 {
-    bool ok = false;
-    const double value = factor.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value <= 0)
-        return factor;
-    return QByteArray::number(std::max(1L, std::lround(value)));
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
-} // namespace
-
-QByteArray wholeScaleFactors(const QByteArray& factors)
+scene::ScreenFit windowFit(const QScreen& screen, QSize client, QSize fixed)
 {
-    QList<QByteArray> parts = factors.split(';');
-    for (QByteArray& part : parts) {
-        // Either "factor" or "screen=factor".
-        const qsizetype equals = part.lastIndexOf('=');
-        part = part.left(equals + 1) + wholeFactor(part.mid(equals + 1));
-    }
-    return parts.join(';');
-}
-
-void useWholeScaleFactors()
-{
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
-        if (qEnvironmentVariableIsSet(name))
-            qputenv(name, wholeScaleFactors(qgetenv(name)));
-    }
+    const double factor = screen.devicePixelRatio();
+    const QSize available = screen.availableGeometry().size();
+    return scene::fitToScreen({double(client.width()), double(client.height())},
+                              {double(fixed.width()), double(fixed.height())},
+                              {available.width() * factor, available.height() * factor}, factor);
 }
 
 } // namespace desktop

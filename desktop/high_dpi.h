@@ -1,21 +1,25 @@
 #pragma once
 
-#include <QByteArray>
+#include "scene/screen_fit.h"
+
+#include <QSize>
+
+class QScreen;
 
 namespace desktop {
 
-// Makes every scale factor of the coming application a whole number, so
-// that each picture pixel becomes an even block of device pixels instead of
-// a smeared or uneven one: Qt rounds the factors it derives from a screen's
-// density (1.5 becomes 2), and the factors given in QT_SCALE_FACTOR and
-// QT_SCREEN_SCALE_FACTORS, which Qt takes as they are, are rounded here the
-// same way. Call it before the QApplication is made.
-void useWholeScaleFactors();
+// Lets Qt scale the coming application by each screen's own factor (1.5 at
+// 150 %), not rounded, so that the menu bar and the dialogs are as large as
+// the player's other programs. The game's own picture is scaled apart from
+// them, by windowFit(). Call it before the QApplication is made.
+void useScreenScaleFactors();
 
-// A QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS value with every factor
-// rounded to the nearest whole number, halves up, and at least 1:
-// "1.5" -> "2", "HDMI-1=1.25;DP-1=2.5" -> "HDMI-1=1;DP-1=3". What is not a
-// number is kept as it is, for Qt to judge.
-QByteArray wholeScaleFactors(const QByteArray& factors);
+// How large the window's client area is shown on `screen`: the game's
+// one rule for fitting a screen (scene::fitToScreen), given the screen's
+// factor and its available area in device pixels. `client` is the client
+// area in form pixels (what scales with the game); `fixed` what the window
+// adds to it in device pixels whatever the game's scale: the frame and the
+// menu bar.
+scene::ScreenFit windowFit(const QScreen& screen, QSize client, QSize fixed);
 
 } // namespace desktop

@@ -3,6 +3,8 @@
 // again for watching; the command line that asks for either.
 
 #include "app/desktop_game.h"
+#include "app/launch.h"
+#include "app/options.h"
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "desktop/scene_painter.h"
@@ -11,6 +13,7 @@
 #include "script/state.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
@@ -19,11 +22,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 #include "tests/headless_main.h"
 #include "tests/test_names.h"
@@ -84,8 +93,8 @@ Finished runProgram(const QString& program, const QStringList& arguments,
     if (!process.waitForFinished(60'000))
         process.kill();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 Finished runDriver(const QString& script) { return runProgram(SUSLIK_SCRIPT_PATH, {script}); }
@@ -102,6 +111,24 @@ void writeAll(const QString& path, const QByteArray& text)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
+
+// A player's folder for the command line's tests: a temporary one, named
+// in Cyrillic and in Chinese with a space, as a player's own folders are.
+struct PlayersFolder {
+    QTemporaryDir base;
+    QString path = [this] {
+        QString named = base.filePath(QString::fromUtf8("Игры 游戏"));
+        QDir().mkpath(named);
+        return named;
+    }();
+    QString filePath(const QString& name) const { return path + '/' + name; }
+    // A message with FOLDER for this folder, and every path as the system
+    // writes it (C:\Users\… on Windows).
+    QString message(const QString& text) const
+    {
+        return QDir::toNativeSeparators(QString(text).replace("FOLDER", path));
+    }
+};
 
 // ---- A game played by keys in the window, and recorded ---------------------
 
@@ -334,6 +361,180 @@ TEST(CutRecording, AGameKilledMidwayReplaysUpToItsLastLine)
     EXPECT_EQ(replay.code, 0) << replay.err.toStdString();
 }
 
+// ---- A recording that cannot be written whole ----------------------------
+
+// A disk that fills up midway through a game: the file may grow to `limit`
+// bytes and no further (RLIMIT_FSIZE: a write past it fails with EFBIG).
+#ifdef Q_OS_LINUX
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit cut = saved_;
+        cut.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &cut);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(FullRecording, TheFirstFailedWriteIsToldOnceAndTheFileEndsOnItsLastWholeLine)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("full.script");
+    QFile file(path);
+    PlannedDraws draws;
+    app::Recorder recorder(file, draws);
+    app::DesktopGame suslik(0, &recorder);
+    QStringList told;
+    recorder.onWriteFailure([&](const QString& reason) { told << reason; });
+    ASSERT_EQ(app::openRecording(file, false), std::nullopt);
+    {
+        const FullDisk disk(1000);
+        recorder.record(suslik.form());
+        // Each new suslik is a line of draws and one of its command: far
+        // more than the disk holds.
+        for (int i = 0; i < 100; ++i)
+            suslik.form().suslik1->Click();
+        recorder.finish();
+    }
+    EXPECT_TRUE(recorder.failed());
+    EXPECT_EQ(told.join('|').toStdString(), "File too large");
+    const QByteArray script = readAll(path);
+    EXPECT_GT(script.size(), 200);
+    EXPECT_LE(script.size(), 1000);
+    EXPECT_TRUE(script.endsWith("\npress suslik1\n")) << script.right(100).toStdString();
+    const Finished replay = runDriver(path);
+    EXPECT_EQ(replay.code, 0) << replay.err.toStdString();
+}
+#endif
+
+// The game's own run: the exit status says whether the recording is whole.
+struct RecordingEnd {
+    const char* behaviour;
+    const char* file; // FOLDER: a temporary folder
+    int code;
+};
+
+class RecordingExit : public testing::TestWithParam<RecordingEnd> {};
+
+TEST_P(RecordingExit, SaysWhetherTheRecordingIsWhole)
+{
+    const RecordingEnd& c = GetParam();
+    if (!QFile::exists("/dev/full") && QString(c.file) == "/dev/full")
+        GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir folder;
+    const QString path = QString(c.file).replace("FOLDER", folder.path());
+    // The window is closed as the player would, once the game is under way.
+    QTimer::singleShot(300, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+    });
+    EXPECT_EQ(app::launch({.record = path, .overwrite = true}), c.code) << path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordingExit,
+    testing::Values(RecordingEnd{"a whole recording", "FOLDER/game.script", 0},
+                    RecordingEnd{"a full disk", "/dev/full", app::incompleteRecordingCode}),
+    [](const testing::TestParamInfo<RecordingEnd>& info) { return testName(info.param.behaviour); });
+
+// The real game, headless, once its window is up: what it says and how it
+// ends. Still playing after two seconds, it is ended (code -1).
+struct WindowUp {
+    const char* behaviour;
+    QStringList arguments; // FOLDER: a temporary folder with kept.script and bad.script
+    int code;
+    // The whole of standard error; REASON: why the last argument cannot be
+    // written, as Qt words it; DRIVER: what the driver's interpreter says of
+    // the script in the last argument.
+    const char* err;
+    // What the recording starts with afterwards, if anything.
+    const char* kept = "# a game kept from before\n";
+};
+
+class GameWindowUp : public testing::TestWithParam<WindowUp> {};
+
+TEST_P(GameWindowUp, SaysWhatWentWrongAndEndsAsItShould)
+{
+    const WindowUp& c = GetParam();
+    if (c.arguments.contains("/dev/full") && !QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const PlayersFolder folder;
+    writeAll(folder.filePath("kept.script"), "# a game kept from before\npress suslik1\n");
+    writeAll(folder.filePath("bad.script"), "press suslik1\nreload\n");
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings("FOLDER", folder.path);
+    const QString last = arguments.back();
+    QString reason = [&] {
+        QFile file(last);
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? QString() : file.errorString();
+    }();
+    if (reason.endsWith('.'))
+        reason.chop(1);
+
+    const QTemporaryDir runtime;
+    QProcessEnvironment env = headless();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(SUSLIK_GAME_PATH, arguments);
+    ASSERT_TRUE(game.waitForStarted());
+    int code = -1;
+    if (game.waitForFinished(2000))
+        code = game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -2;
+    else {
+        game.kill();
+        game.waitForFinished();
+    }
+    // (Less what Qt's offscreen platform says of itself.)
+    const QString err = QString::fromUtf8(game.readAllStandardError())
+                            .remove("This plugin does not support propagateSizeHints()\n");
+    QString expected = folder.message(c.err).replace("REASON", reason);
+    if (expected == "DRIVER") {
+        script::StringSink out, driverErr;
+        script::Hooks hooks;
+        hooks.textWidth = desktop::CaptionWidth();
+        script::runScript(readAll(last).toStdString(), out, driverErr, hooks);
+        expected = QString::fromStdString(driverErr.text());
+    }
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(err.toStdString(), expected.toStdString());
+    EXPECT_TRUE(readAll(folder.filePath("kept.script")).startsWith(c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameWindowUp,
+    testing::Values(
+        WindowUp{"a recording whose folder is missing",
+                 {"--record", "FOLDER/missing/game.script"},
+                 2,
+                 "suslik: cannot write FOLDER/missing/game.script: REASON.\n"},
+        WindowUp{"a recording to a full disk is told at once and the game plays on",
+                 {"--overwrite", "--record", "/dev/full"},
+                 -1,
+                 "suslik: cannot write /dev/full: No space left on device. The recording ends at its last "
+                 "whole line.\n"},
+        WindowUp{"overwrite replaces an existing recording",
+                 {"--overwrite", "--record", "FOLDER/kept.script"},
+                 -1,
+                 "",
+                 "# suslik "},
+        WindowUp{
+            "a lone file that fails to replay stops as the driver does", {"FOLDER/bad.script"}, 2, "DRIVER"}),
+    [](const testing::TestParamInfo<WindowUp>& info) { return testName(info.param.behaviour); });
+
 // ---- Watching a script in the window ---------------------------------------
 
 class Watch : public testing::Test {
@@ -360,7 +561,12 @@ protected:
     }
 
     // Runs `look` once the replay is `ms` into the script.
-    void at(int ms, std::function<void()> look) { QTimer::singleShot(ms, Qt::PreciseTimer, std::move(look)); }
+    // (The window is the timer's context: a look left over when a test ends
+    // early is dropped with it.)
+    void at(int ms, std::function<void()> look)
+    {
+        QTimer::singleShot(ms, Qt::PreciseTimer, &window, std::move(look));
+    }
 };
 
 TEST_F(Watch, ARecordingPlaysAtItsRecordedTimes)
@@ -420,6 +626,36 @@ TEST_F(Watch, AltXOrClosingTheWindowEndsTheReplayWithZero)
     }
 }
 
+// Moments far ahead are waited for on the 64-bit clock: no Qt timer is given
+// a negative or wrapped interval, so nothing runs early and the replay still
+// ends at once on Alt+X.
+class WatchLongWait : public Watch, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WatchLongWait, WaitsWithoutWrappingUntilStopped)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    int early = 0;
+    at(1200, [&] {
+        early += form.SuslikCount();
+        QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+    });
+    const int code = run(std::string("# at ") + GetParam() + " ms\npress suslik1\n");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(early, 0) << "the command ran before its moment";
+    EXPECT_GE(clock.elapsed(), 1100); // (Windows' timers may come a millisecond early)
+    EXPECT_LT(clock.elapsed(), 10'000);
+    EXPECT_EQ(warnings, QStringList());
+}
+
+// 2^31 ms, past Qt's int; 2^32 + 1000 ms, which wrapped to a second; the
+// largest moment a recording can name.
+INSTANTIATE_TEST_SUITE_P(Moments, WatchLongWait,
+                         testing::Values("2147483648", "4294968296", "9223372036854775807"));
+
 // A script that does not replay stops in the window as it stops in the
 // driver: the same code and the same `line N: …`.
 struct FailingScript {
@@ -463,33 +699,49 @@ struct CommandLine {
     const char* behaviour;
     QStringList arguments;
     int code;
-    // The whole of standard error; FOLDER stands for a temporary folder, REASON
-    // for why the system could not open the last argument, as Qt words it.
+    // The whole of standard error; FOLDER stands for a player's folder,
+    // PROGRAM for the game's path, REASON for why the system could not read
+    // the last argument, as Qt words it.
     const char* err;
     const char* out = "";
 };
 
 class Options : public testing::TestWithParam<CommandLine> {};
 
-TEST_P(Options, AreAnsweredBeforeAnyWindowOpens)
+// Every case starts with one recording in FOLDER, kept.script, which must
+// come out of it as it was, and nothing else there. The folder's name is
+// Cyrillic and Chinese: on Windows too, the game reads it from the command
+// line whole and writes it in its messages with the system's separators.
+TEST_P(Options, AreAnsweredBeforeAnyWindowOpensAndTouchNoFile)
 {
     const CommandLine& c = GetParam();
-    QTemporaryDir folder;
+#ifdef Q_OS_WIN
+    if (QString(c.err).contains("no display"))
+        GTEST_SKIP() << "Windows always has a display";
+#endif
+    const PlayersFolder folder;
+    const QByteArray kept = "# a game kept from before\npress suslik1\n";
+    writeAll(folder.filePath("kept.script"), kept);
     QStringList arguments = c.arguments;
-    arguments.replaceInStrings("FOLDER", folder.path());
+    arguments.replaceInStrings("FOLDER", folder.path);
     // No display at all: what the options answer comes before the window.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
     const Finished run = runProgram(SUSLIK_GAME_PATH, arguments, env);
     QFile last(arguments.back());
-    last.open(arguments.contains("--record") ? QIODevice::WriteOnly : QIODevice::ReadOnly);
+    last.open(QIODevice::ReadOnly);
     QString reason = last.errorString();
     if (reason.endsWith('.'))
         reason.chop(1);
     EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(run.err, QString(c.err).replace("FOLDER", folder.path()).replace("REASON", reason));
+    EXPECT_EQ(
+        run.err.toStdString(),
+        folder.message(c.err).replace("PROGRAM", SUSLIK_GAME_PATH).replace("REASON", reason).toStdString());
     EXPECT_TRUE(run.out.contains(c.out)) << run.out.toStdString();
+    EXPECT_EQ(readAll(folder.filePath("kept.script")), kept);
+    EXPECT_EQ(QDir(folder.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"kept.script"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -497,6 +749,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandLine{"help", {"--help"}, 0, "", "--record <FILE>"},
         CommandLine{"help lists replay", {"-h"}, 0, "", "--replay <FILE>"},
+        CommandLine{"help lists overwrite", {"--help"}, 0, "", "--overwrite"},
         CommandLine{"version", {"--version"}, 0, "", "suslik 1.0.0\n"},
         CommandLine{"qt's own options are passed on",
                     {"-platform", "offscreen", "-reverse", "--version"},
@@ -507,18 +760,41 @@ INSTANTIATE_TEST_SUITE_P(
             "an unknown option", {"--bogus"}, 2, "suslik: Unknown option 'bogus'. See suslik --help.\n"},
         CommandLine{
             "an unknown one-dash option", {"-x"}, 2, "suslik: Unknown option 'x'. See suslik --help.\n"},
-        CommandLine{"an argument",
-                    {"game.script"},
+        CommandLine{"a lone file that is not there is read as a replay",
+                    {"FOLDER/game.script"},
                     2,
-                    "suslik: unexpected argument 'game.script'. See suslik --help.\n"},
+                    "suslik: cannot read FOLDER/game.script: REASON.\n"},
+        CommandLine{"two files",
+                    {"FOLDER/kept.script", "other.script"},
+                    2,
+                    "suslik: unexpected argument 'other.script'. See suslik --help.\n"},
+        CommandLine{"a file beside record",
+                    {"--record", "FOLDER/new.script", "kept.script"},
+                    2,
+                    "suslik: unexpected argument 'kept.script'. See suslik --help.\n"},
         CommandLine{"record without a file",
                     {"--record"},
                     2,
                     "suslik: Missing value after '--record'. See suslik --help.\n"},
-        CommandLine{"an unwritable record file",
-                    {"--record", "FOLDER/missing/game.script"},
+        CommandLine{"record over an existing recording",
+                    {"--record", "FOLDER/kept.script"},
                     2,
-                    "suslik: cannot write FOLDER/missing/game.script: REASON.\n"},
+                    "suslik: FOLDER/kept.script exists already; --overwrite lets the new recording replace "
+                    "it.\n"},
+        CommandLine{"overwrite without record",
+                    {"--overwrite", "--replay", "FOLDER/kept.script"},
+                    2,
+                    "suslik: --overwrite goes with --record FILE. See suslik --help.\n"},
+        CommandLine{"a recording without a display makes no file",
+                    {"--record", "FOLDER/new.script"},
+                    1,
+                    "suslik: no display to open a window on; run it in a desktop session, or headless as: "
+                    "xvfb-run -a PROGRAM\n"},
+        CommandLine{"overwriting without a display keeps the file",
+                    {"--overwrite", "--record", "FOLDER/kept.script"},
+                    1,
+                    "suslik: no display to open a window on; run it in a desktop session, or headless as: "
+                    "xvfb-run -a PROGRAM\n"},
         CommandLine{"a folder to record to",
                     {"--record", "FOLDER"},
                     2,
