@@ -4,7 +4,3 @@ set(SUSLIK_SOURCE_FOLDERS scene game desktop web app script tools tests bench pa
 # Files that must not build (the layers' tests include across layers on
 # purpose), which the static checks leave out.
 set(SUSLIK_NOT_BUILDING_FOLDERS tests/layers)
-# Of those, the tests' and the benchmarks': their static checks take more
-# time than all the others' (gtest's and Qt Test's headers in every file),
-# so the everyday test run leaves them to the `lint` test preset.
-set(SUSLIK_TEST_FOLDERS tests bench)

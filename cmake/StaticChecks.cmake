@@ -1,10 +1,8 @@
 # The static checks as tests, labelled `lint`: every source formatted by
 # .clang-format, and clang-tidy clean with the checks of .clang-tidy, one
 # test a source folder (cmake/SourceFolders.cmake) so that they run side by
-# side. Those of the tests' and the benchmarks' folders are labelled
-# `lint-tests` too, which the `default` test preset leaves out (they take
-# two thirds of the time) and the `lint` test preset runs with the others:
-# `ctest --preset lint`. Included by tests/; clang-tidy only in the plain
+# side. Every test run has them (so that no folder drifts), and
+# `ctest --preset lint` runs them alone. Included by tests/; clang-tidy only in the plain
 # native builds, whose compile database it reads (the sanitizers' and the
 # cross builds' flags are not clang's).
 
@@ -34,10 +32,6 @@ foreach(folder IN LISTS SUSLIK_SOURCE_FOLDERS)
              COMMAND ${CMAKE_COMMAND} -DRUN_CLANG_TIDY=${RUN_CLANG_TIDY} -DCLANG_TIDY=${CLANG_TIDY}
                      -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDER=${folder}
                      -DJOBS=${jobs} -P ${CMAKE_CURRENT_LIST_DIR}/CheckTidy.cmake)
-    set(labels lint)
-    if(folder IN_LIST SUSLIK_TEST_FOLDERS)
-        list(APPEND labels lint-tests)
-    endif()
-    set_tests_properties(${test} PROPERTIES LABELS "${labels}" PROCESSORS ${jobs}
+    set_tests_properties(${test} PROPERTIES LABELS lint PROCESSORS ${jobs}
                          SKIP_REGULAR_EXPRESSION "this build compiles no file of")
 endforeach()
