@@ -44,14 +44,24 @@ QRect SceneView::shownForm(double perForm) const
     return {0, 0, int(std::ceil(width() / perForm)), int(std::ceil(height() / perForm))};
 }
 
+QRegion SceneView::widgetRegion(const scene::DirtyRegion& dirty) const
+{
+    // The dirty region is in form pixels: where the widget shows them.
+    const double perForm = fit_.scale / devicePixelRatioF();
+    if (perForm == 1)
+        return repaintRegion(dirty, rect());
+    return scaledRegion(repaintRegion(dirty, shownForm(perForm)), perForm);
+}
+
 void SceneView::flush(scene::Form& form)
 {
-    const double perForm = fit_.scale / devicePixelRatioF();
-    // The dirty region is in form pixels: where the widget shows them.
-    if (perForm == 1)
-        update(repaintRegion(form.dirty(), rect()));
-    else
-        update(scaledRegion(repaintRegion(form.dirty(), shownForm(perForm)), perForm));
+    // Handed over and painted in one step: the paint takes the change list
+    // this region was made from, and nothing can change in between.
+    const QRegion region = widgetRegion(form.dirty());
+    if (!region.isEmpty() && isVisible())
+        repaint(region);
+    // What was not painted (nothing shows) is dropped; the painter then
+    // looks at every control afresh at its next paint.
     form.clearDirty();
 }
 
@@ -72,6 +82,14 @@ void SceneView::resizeEvent(QResizeEvent* event)
 
 void SceneView::paintEvent(QPaintEvent* event)
 {
+    // Painted for another reason (shown, uncovered): the change list is
+    // taken all the same, and what it names outside this paint is painted
+    // next.
+    if (!form_.changes().empty() && event->region() != QRegion(rect())) {
+        const QRegion missed = widgetRegion(form_.dirty()) - event->region();
+        if (!missed.isEmpty())
+            update(missed);
+    }
     QPainter painter(this);
     const double ratio = painter.device()->devicePixelRatioF();
     if (fit_.whole && fit_.scale == ratio) {

@@ -43,6 +43,8 @@ private:
     // The form's pixels that the widget shows at `perForm` widget pixels a
     // form pixel.
     QRect shownForm(double perForm) const;
+    // Where the widget shows this dirty region of the form.
+    QRegion widgetRegion(const scene::DirtyRegion& dirty) const;
 
     const scene::Form& form_;
     const PictureStore& pictures_;

@@ -284,20 +284,37 @@ const QImage& ScenePainter::labelImage(const scene::Label& label, QRgb colour)
 void ScenePainter::paint(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
                          const QRegion& area)
 {
+    draw(painter, form, pictures, area, true);
+}
+
+void ScenePainter::paintOnce(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
+                             const QRegion& area)
+{
+    draw(painter, form, pictures, area, false);
+}
+
+void ScenePainter::draw(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
+                        const QRegion& area, bool keepUp)
+{
     if (area.isEmpty())
         return;
-    if (!index_ || &index_->form() != &form)
-        index_ = std::make_unique<scene::ControlIndex>(form);
     const StorePaints paints(pictures);
     const QRect bounds = area.boundingRect();
     // What is kept follows the device: a window made large and then small
     // again keeps the memory of its present size only.
     const QRect client = deviceRect(painter).united(bounds);
-    index_->update(paints, {client.x(), client.y(), client.width(), client.height()});
     std::vector<scene::Rect> areaRects;
     for (const QRect& rect : area)
         areaRects.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
-    const scene::DrawList list = scene::drawList(*index_, paints, areaRects);
+    scene::DrawList list;
+    if (keepUp) {
+        if (!index_ || &index_->form() != &form)
+            index_ = std::make_unique<scene::ControlIndex>(form);
+        index_->update(paints, {client.x(), client.y(), client.width(), client.height()});
+        list = scene::drawList(*index_, paints, areaRects);
+    } else {
+        list = scene::drawList(form, paints, areaRects);
+    }
     const QPaintDevice* device = painter.device();
     if (!device || device->devicePixelRatioF() != 1.0 || !painter.worldTransform().isIdentity() ||
         bounds.left() < 0 || bounds.top() < 0) {
@@ -360,7 +377,7 @@ ScenePainter::~ScenePainter() = default;
 
 void paintScene(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area)
 {
-    ScenePainter().paint(painter, form, pictures, area);
+    ScenePainter().paintOnce(painter, form, pictures, area);
 }
 
 QImage renderScene(const scene::Form& form, const PictureStore& pictures, QSize size)

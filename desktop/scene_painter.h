@@ -87,7 +87,13 @@ public:
     ScenePainter& operator=(const ScenePainter&) = delete;
     ~ScenePainter();
 
+    // Takes the form's change list: the painter that keeps up with the form
+    // (the window's) paints with this.
     void paint(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area);
+    // The same for a picture taken once, from the controls as they are,
+    // leaving the change list to the window's painter.
+    void paintOnce(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
+                   const QRegion& area);
 
     // The frame composed in, in pixels: the device's size at the last paint
     // of scale 1, none after one at another scale.
@@ -100,6 +106,8 @@ private:
         QImage image;
     };
     const QImage& labelImage(const scene::Label& label, QRgb colour);
+    void draw(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area,
+              bool keepUp);
 
     // What the painter keeps of the controls from paint to paint.
     std::unique_ptr<scene::ControlIndex> index_;

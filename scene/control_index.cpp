@@ -98,15 +98,16 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 {
     const std::vector<Control*>& order = form_.drawOrder();
     bool rebuild = false;
-    if (form_.watchNumber() != watch_) {
-        // Another painter watched the form meanwhile: start again.
-        watch_ = form_.startWatching();
+    if (form_.takes() != takes_) {
+        // Changes went elsewhere meanwhile: start again.
         moving_.clear();
         shown_.clear();
-        settled_.clear();
+        state_.clear();
         known_ = 0;
     }
-    settled_.resize(order.size(), 0);
+    form_.takeChanges(taken_);
+    takes_ = form_.takes();
+    state_.resize(order.size(), Moves);
 
     // Tiles over what paints may reach, and only that: a client area that
     // grows or shrinks is sorted out again for its new size.
@@ -125,15 +126,20 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 
     // Settled controls that changed move again.
     std::vector<Moving> demoted;
-    for (const Control* control : form_.takeChanged()) {
-        const int z = control->drawIndex();
-        if (!settled_[std::size_t(z)])
+    for (const Change& change : taken_) {
+        const Control& control = *change.control;
+        const auto z = std::size_t(control.drawIndex());
+        if (z >= known_)
+            continue; // new to the index: it starts moving below
+        if (state_[z] != Still) {
+            state_[z] = Changed;
             continue;
-        settled_[std::size_t(z)] = 0;
-        demoted.push_back(moving(*control, paints));
-        const auto at = std::lower_bound(shown_.begin(), shown_.end(), z,
+        }
+        state_[z] = Moves;
+        demoted.push_back(moving(control, paints));
+        const auto at = std::lower_bound(shown_.begin(), shown_.end(), int(z),
                                          [](const Settled& settled, int place) { return settled.z < place; });
-        if (at == shown_.end() || at->z != z)
+        if (at == shown_.end() || at->z != int(z))
             continue; // buried: it uncovers nothing
         // What it covered shows again; if a settled control is buried
         // there, only a look at every settled control finds it.
@@ -152,14 +158,15 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     std::vector<Settled> settling;
     std::erase_if(moving_, [&](Moving& m) {
         const Control& control = *m.control;
-        if (control.changes() != m.changes) {
+        State& state = state_[std::size_t(m.z)];
+        if (state == Changed) {
+            state = Moves;
             m = moving(control, paints);
             return false;
         }
         if (++m.quiet < settleAfter)
             return false;
-        settled_[std::size_t(m.z)] = 1;
-        form_.watch(control);
+        state = Still;
         settling.push_back({&control, m.z, m.rect, {}, Paints::Nothing});
         return true;
     });
@@ -179,7 +186,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     if (rebuild) {
         std::vector<Settled> all;
         for (std::size_t z = order.size(); z-- > 0;)
-            if (settled_[z])
+            if (state_[z] == Still)
                 all.push_back({order[z], int(z), order[z]->paintedRect(), {}, Paints::Nothing});
         buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
         buried_.shrink_to_fit();

@@ -45,9 +45,9 @@ private:
 // What a painter keeps of a form's controls from paint to paint, so that a
 // paint visits only the controls that may show.
 //
-// Settling and burying: a control that has not changed for `settleAfter`
-// paints is settled, and the form watches it (Form::watch), so that its next
-// change of any kind is reported instead of looked for. A settled control is
+// Settling and burying: a control that is not in the form's change list for
+// `settleAfter` paints is settled: it is looked at again only once the list
+// names it. A settled control is
 // buried when the settled controls above it in the drawing order cover every
 // pixel of it: it cannot show until one of them changes. A paint never visits
 // a buried control, however many there are; it visits the settled controls
@@ -58,15 +58,15 @@ private:
 // settled control is sorted out again; otherwise those beneath it that show
 // only widen their boxes by what it uncovered.
 //
-// One index serves one form and one painter. A form has one watcher at a
-// time: an index made later for the same form takes the watch, and an index
-// that lost it starts again at its next update.
+// One index serves one form and one painter, and takes the form's change
+// list at each update. An index that finds that the list was taken or
+// cleared since its own last update starts again.
 class ControlIndex {
 public:
     // Paints after which an unchanged control counts as settled.
     static constexpr int settleAfter = 3;
 
-    explicit ControlIndex(const Form& form) : form_(form), watch_(form.startWatching()) {}
+    explicit ControlIndex(const Form& form) : form_(form), takes_(form.takes()) {}
     ControlIndex(const ControlIndex&) = delete;
     ControlIndex& operator=(const ControlIndex&) = delete;
 
@@ -109,9 +109,8 @@ public:
 private:
     struct Moving {
         const Control* control = nullptr;
-        int z = 0;                 // place in the drawing order
-        std::uint32_t changes = 0; // the control's count at the last paint
-        int quiet = 0;             // paints since it last changed
+        int z = 0;     // place in the drawing order
+        int quiet = 0; // paints since it last changed
         // What it covered and painted then: the walk reads these, not the
         // control, so that a paint looks at each moving control once.
         Rect rect;
@@ -138,8 +137,7 @@ private:
     // Looked at for every moving control at every paint: inline.
     static Moving moving(const Control& control, const ControlPaints& paints)
     {
-        return {&control, control.drawIndex(),   control.changes(),
-                0,        control.paintedRect(), paints.paints(control)};
+        return {&control, control.drawIndex(), 0, control.paintedRect(), paints.paints(control)};
     }
 
     // Tiles of the grid that a rectangle touches.
@@ -150,12 +148,16 @@ private:
     // some pixel past the settled ones above them.
     void sortOut(const std::vector<Settled>& candidates, const ControlPaints& paints);
 
+    // What the index knows of each control, by place in the drawing order.
+    enum State : std::uint8_t { Moves, Changed, Still };
+
     const Form& form_;
-    std::uint64_t watch_;
-    std::vector<Moving> moving_;        // in drawing order
-    std::vector<Settled> shown_;        // settled and not buried, in drawing order
-    std::vector<std::uint8_t> settled_; // by place in the drawing order
-    std::size_t known_ = 0;             // controls of the drawing order seen so far
+    std::uint64_t takes_;        // the form's count of takes after the index's own last one
+    std::vector<Change> taken_;  // the change list it took last
+    std::vector<Moving> moving_; // in drawing order
+    std::vector<Settled> shown_; // settled and not buried, in drawing order
+    std::vector<State> state_;
+    std::size_t known_ = 0; // controls of the drawing order seen so far
     // Tiles over the client area given to the last update.
     Rect grid_;
     int columns_ = 0, rows_ = 0;
@@ -256,6 +258,18 @@ DrawList drawList(const ControlIndex& index, const PaintsOf& paints, std::span<c
     index.walkDown(paints, [&](const Control& control, Paints what, const Rect& rect, const Rect* shows) {
         return walk.visit(control, what, rect, shows);
     });
+    return walk.finish();
+}
+
+// The same for a single paint, from the form's controls as they are: the
+// change list is left to the painter that keeps up with the form.
+inline DrawList drawList(const Form& form, const ControlPaints& paints, std::span<const Rect> area)
+{
+    DrawWalk walk(area);
+    const std::vector<Control*>& order = form.drawOrder();
+    for (std::size_t z = order.size(); z-- > 0;)
+        if (!walk.visit(*order[z], paints.paints(*order[z]), order[z]->paintedRect(), nullptr))
+            break;
     return walk.finish();
 }
 

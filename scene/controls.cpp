@@ -6,16 +6,15 @@
 
 namespace scene {
 
-Control::Control(Form& owner, ControlKind kind, std::string name, Rect bounds)
-    : owner_(owner), kind_(kind), name_(std::move(name)), left_(bounds.left), top_(bounds.top),
-      width_(bounds.width), height_(bounds.height)
+const std::string& Control::Name() const
 {
-}
-
-void Control::reportWatchedChange()
-{
-    watched_ = false;
-    owner_.changed_.push_back(this);
+    static const std::string none;
+    if (!named_)
+        return none;
+    for (const auto& [control, name] : owner().names_)
+        if (control == this)
+            return name;
+    return none;
 }
 
 void Control::setWidth(int value) { changeGeometry(width_, value); }
@@ -26,39 +25,44 @@ void Control::setVisible(bool value)
 {
     if (value == visible_)
         return;
-    visible_ = value;
-    reportChange();
-    if (parented_)
-        owner_.invalidate(paintedRect());
+    if (value) {
+        visible_ = true;
+        if (parented_ && !listed_)
+            owner().list(*this, {}); // nothing of it was drawn
+        return;
+    }
+    changing();
+    visible_ = false;
 }
 
 void Image::setPicture(const Bitmap& picture)
 {
     if (picture == picture_)
         return;
-    const Rect before = paintedRect();
+    changing();
     picture_ = picture;
-    repaint(before);
 }
+
+const std::string& Label::Caption() const { return owner().captions_[caption_]; }
 
 void Label::setCaption(std::string caption)
 {
-    if (caption == caption_)
+    std::string& kept = owner().captions_[caption_];
+    if (caption == kept)
         return;
-    const Rect before = paintedRect();
-    caption_ = std::move(caption);
-    const int width = owner().textWidth(caption_);
+    changing();
+    kept = std::move(caption);
+    const int width = owner().textWidth(kept);
     if (width != Width())
         setWidth(width);
-    repaint(before);
 }
 
 void Shape::setPen(Color color)
 {
     if (color == pen_)
         return;
+    changing();
     pen_ = color;
-    repaint(paintedRect());
 }
 
 } // namespace scene

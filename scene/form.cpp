@@ -1,6 +1,8 @@
 #include "scene/form.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace scene {
@@ -82,31 +84,34 @@ void Form::setColor(scene::Color value)
     invalidateAll();
 }
 
-template <class T>
-T& Form::adopt(std::unique_ptr<T> control)
+// The controls' records need no destructor: the blocks are let go whole.
+static_assert(std::is_trivially_destructible_v<Image> && std::is_trivially_destructible_v<Label> &&
+              std::is_trivially_destructible_v<Shape>);
+
+template <class T, class... Extra>
+T& Form::create(std::string name, Rect bounds, Extra... extra)
 {
-    T& result = *control;
-    if (!result.Name().empty())
-        controlsByName_.emplace(result.Name(), &result);
-    controls_.push_back(std::move(control));
-    return result;
+    if (usedInLastBlock_ == ControlBlock::records) {
+        blocks_.push_back(std::make_unique<ControlBlock>(*this));
+        usedInLastBlock_ = 0;
+    }
+    T& control =
+        *::new (blocks_.back()->record(usedInLastBlock_++)) T(T::kindOf, bounds, !name.empty(), extra...);
+    if (!name.empty())
+        names_.emplace_back(&control, std::move(name));
+    return control;
 }
 
-Image& Form::createImage(std::string name, Rect bounds)
-{
-    return adopt(std::unique_ptr<Image>(new Image(*this, ControlKind::Image, std::move(name), bounds)));
-}
+Image& Form::createImage(std::string name, Rect bounds) { return create<Image>(std::move(name), bounds); }
 
 Label& Form::createLabel(std::string name, Rect bounds)
 {
     bounds.height = Label::height;
-    return adopt(std::unique_ptr<Label>(new Label(*this, ControlKind::Label, std::move(name), bounds)));
+    captions_.emplace_back();
+    return create<Label>(std::move(name), bounds, std::uint32_t(captions_.size() - 1));
 }
 
-Shape& Form::createShape(std::string name, Rect bounds)
-{
-    return adopt(std::unique_ptr<Shape>(new Shape(*this, ControlKind::Shape, std::move(name), bounds)));
-}
+Shape& Form::createShape(std::string name, Rect bounds) { return create<Shape>(std::move(name), bounds); }
 
 void Form::setParent(Control& control)
 {
@@ -115,8 +120,47 @@ void Form::setParent(Control& control)
     control.parented_ = true;
     control.drawIndex_ = static_cast<int>(drawOrder_.size());
     drawOrder_.push_back(&control);
-    if (control.visible_)
-        invalidate(control.paintedRect());
+    if (control.visible_ && !control.listed_)
+        list(control, {}); // nothing of it was drawn
+}
+
+const DirtyRegion& Form::dirty() const
+{
+    dirty_.clear();
+    if (allDirty_)
+        dirty_.addAll();
+    for (const Change& change : changes_)
+        dirty_.add(change.control->isDrawn() ? change.before.united(change.control->paintedRect())
+                                             : change.before);
+    return dirty_;
+}
+
+void Form::takeChanges(std::vector<Change>& into) const
+{
+    into.clear();
+    std::swap(into, changes_);
+    for (const Change& change : into)
+        change.control->listed_ = false;
+    ++takes_;
+}
+
+void Form::clearDirty()
+{
+    allDirty_ = false;
+    if (changes_.empty())
+        return;
+    for (const Change& change : changes_)
+        change.control->listed_ = false;
+    changes_.clear();
+    ++takes_;
+}
+
+void Form::invalidateAll()
+{
+    const bool wasClean = changes_.empty() && !allDirty_;
+    allDirty_ = true;
+    if (wasClean && observer_)
+        observer_->sceneDirty();
 }
 
 MenuItem& Form::createMenuItem(std::string name, MenuItem* parent, std::string caption, ShortCut shortCut,
@@ -146,8 +190,10 @@ void Form::setHandlerObserver(HandlerObserver* observer)
 
 Control* Form::findControl(std::string_view name) const
 {
-    const auto found = controlsByName_.find(std::string(name));
-    return found == controlsByName_.end() ? nullptr : found->second;
+    for (const auto& [control, known] : names_)
+        if (known == name)
+            return control;
+    return nullptr;
 }
 
 MenuItem* Form::findMenuItem(std::string_view name) const
@@ -176,14 +222,6 @@ MenuItem* Form::commandForKey(ShortCut key) const
             return item.get();
     }
     return nullptr;
-}
-
-void Form::invalidateAll()
-{
-    const bool wasClean = dirty_.isEmpty();
-    dirty_.addAll();
-    if (wasClean && observer_)
-        observer_->sceneDirty();
 }
 
 void Form::menuItemChanged(MenuItem& item)

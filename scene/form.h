@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,11 +73,19 @@ private:
     bool all_ = false;
 };
 
+// What changed since the last paint: a drawn control, once, with the part
+// of the client area it covered just before its first change.
+struct Change {
+    const Control* control = nullptr;
+    Rect before;
+};
+
 // Told when the scene changes, so that it can be redrawn or mirrored.
 class FormObserver {
 public:
     virtual ~FormObserver() = default;
-    // The dirty region went from empty to not empty.
+    // The change list went from empty to not empty, or all of the client
+    // area needs drawing.
     virtual void sceneDirty() {}
     // The form's outer size changed.
     virtual void sizeChanged() {}
@@ -89,6 +97,7 @@ public:
 // and timers. Everything created here lives as long as the form.
 class Form {
     friend class Control;
+    friend class Label;
 
 public:
     explicit Form(Platform& platform);
@@ -139,49 +148,44 @@ public:
     // timers; null (the default) for no one.
     void setHandlerObserver(HandlerObserver* observer);
     HandlerObserver* handlerObserver() const { return handlerObserver_; }
-    const DirtyRegion& dirty() const { return dirty_; }
-    void clearDirty() { dirty_.clear(); }
 
-    // Called by controls and menu items when they change.
-    // The same as invalidate(before.united(after)), for a control that
-    // moved or changed from `before` to `after`; quicker while both lie
-    // inside what is already dirty.
-    [[gnu::always_inline]] void invalidate(const Rect& before, const Rect& after)
-    {
-        if (!dirty_.covers(before) || !dirty_.covers(after))
-            invalidate(before.united(after));
-    }
-    void invalidate(const Rect& rect)
-    {
-        if (rect.isEmpty())
-            return;
-        const bool wasClean = dirty_.isEmpty();
-        dirty_.add(rect);
-        if (wasClean && observer_)
-            observer_->sceneDirty();
-    }
+    // The one record of what changed since the last paint, read by
+    // whatever draws the form: the changes in the order they came, and
+    // whether all of the client area needs drawing besides.
+    std::span<const Change> changes() const { return changes_; }
+    bool allDirty() const { return allDirty_; }
+    // What needs drawing for these changes: where each control was and is,
+    // worked out from the list at each call.
+    const DirtyRegion& dirty() const;
+    // The painter that keeps up with the form takes the list at each paint
+    // (swapped into `into`, which it keeps for the next time); clearing
+    // drops what is left. A take, or a clearing that dropped changes,
+    // counts in takes(), so that a painter that did not take them knows
+    // it missed them.
+    void takeChanges(std::vector<Change>& into) const;
+    void clearDirty();
+    std::uint64_t takes() const { return takes_; }
+    // All of the client area needs drawing (a new colour, a new size).
+    void invalidateAll();
+
     void menuItemChanged(MenuItem& item);
-
-    // For a painter that keeps what it learnt of the controls from paint to
-    // paint: a watched control reports its next change of any kind, once,
-    // to the list of changed controls, which the painter takes. One painter
-    // watches at a time: startWatching() begins a new watch, with an empty
-    // list, and watchNumber() tells an earlier one that it lost the watch.
-    std::uint64_t startWatching() const
-    {
-        changed_.clear();
-        return ++watchNumber_;
-    }
-    std::uint64_t watchNumber() const { return watchNumber_; }
-    void watch(const Control& control) const { control.watched_ = true; }
-    std::vector<const Control*> takeChanged() const { return std::exchange(changed_, {}); }
 
     int textWidth(std::string_view text) const;
 
 private:
-    template <class T>
-    T& adopt(std::unique_ptr<T> control);
-    void invalidateAll();
+    template <class T, class... Extra>
+    T& create(std::string name, Rect bounds, Extra... extra);
+    // Lists a control at its first change since the last take that alters
+    // what is drawn, with what it covered before: nothing if it was not
+    // drawn.
+    void list(const Control& control, const Rect& before) const
+    {
+        control.listed_ = true;
+        const bool wasClean = changes_.empty() && !allDirty_;
+        changes_.push_back({&control, before});
+        if (wasClean && observer_)
+            observer_->sceneDirty();
+    }
 
     Platform& platform_;
     int left_ = 0;
@@ -191,35 +195,36 @@ private:
     std::string caption_;
     scene::Color color_ = clBtnFace;
 
-    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::unique_ptr<ControlBlock>> blocks_;
+    std::size_t usedInLastBlock_ = ControlBlock::records;
     std::vector<Control*> drawOrder_;
+    std::vector<std::pair<Control*, std::string>> names_; // of the named controls
+    std::vector<std::string> captions_;                   // of the labels
     std::vector<std::unique_ptr<MenuItem>> menuItems_;
     std::vector<MenuItem*> menuBar_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<Timer*> timerList_;
-    std::unordered_map<std::string, Control*> controlsByName_;
 
-    DirtyRegion dirty_;
-    mutable std::vector<const Control*> changed_; // watched controls that changed
-    mutable std::uint64_t watchNumber_ = 0;
+    mutable std::vector<Change> changes_;
+    mutable DirtyRegion dirty_; // what dirty() last worked out
+    mutable std::uint64_t takes_ = 0;
+    bool allDirty_ = false;
     FormObserver* observer_ = nullptr;
     HandlerObserver* handlerObserver_ = nullptr;
 };
 
-inline void Control::repaint(const Rect& before)
+inline void Control::changing()
 {
-    reportChange();
-    if (isDrawn())
-        owner_.invalidate(before, paintedRect());
+    if (!listed_ && isDrawn())
+        owner().list(*this, paintedRect());
 }
 
 inline void Control::changeGeometry(int& field, int value)
 {
     if (value == field)
         return;
-    const Rect before = paintedRect();
+    changing();
     field = value;
-    repaint(before);
 }
 
 inline void Control::setLeft(int value) { changeGeometry(left_, value); }

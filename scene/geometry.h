@@ -74,12 +74,11 @@ public:
     static constexpr Color rgb(int r, int g, int b)
     {
         return Color{(std::uint32_t(r & 0xff) << 16) | (std::uint32_t(g & 0xff) << 8) |
-                         std::uint32_t(b & 0xff),
-                     false};
+                     std::uint32_t(b & 0xff)};
     }
-    static constexpr Color btnFace() { return Color{0, true}; }
+    static constexpr Color btnFace() { return Color{systemBit}; }
 
-    constexpr bool isBtnFace() const { return system_; }
+    constexpr bool isBtnFace() const { return (value_ & systemBit) != 0; }
     constexpr int red() const { return int((value_ >> 16) & 0xff); }
     constexpr int green() const { return int((value_ >> 8) & 0xff); }
     constexpr int blue() const { return int(value_ & 0xff); }
@@ -87,9 +86,9 @@ public:
     friend constexpr bool operator==(const Color&, const Color&) = default;
 
 private:
-    constexpr Color(std::uint32_t value, bool system) : value_(value), system_(system) {}
-    std::uint32_t value_;
-    bool system_;
+    static constexpr std::uint32_t systemBit = 1u << 24;
+    constexpr explicit Color(std::uint32_t value) : value_(value) {}
+    std::uint32_t value_; // 0xRRGGBB, or the system bit alone
 };
 
 inline constexpr Color clBlack = Color::rgb(0, 0, 0);

@@ -118,15 +118,15 @@ TEST(Layout, EveryControlStandsWhereTheLayoutPutsItInDrawingOrder)
         EXPECT_EQ(control.Top(), c.top);
         EXPECT_EQ(control.Height(), c.height);
         EXPECT_EQ(control.Visible(), c.visible);
-        if (const auto* image = dynamic_cast<const scene::Image*>(&control)) {
+        if (const auto* image = scene::as<scene::Image>(&control)) {
             EXPECT_EQ(control.Width(), c.width);
             EXPECT_EQ(image->Picture().id(), c.content);
-        } else if (const auto* label = dynamic_cast<const scene::Label*>(&control)) {
+        } else if (const auto* label = scene::as<scene::Label>(&control)) {
             EXPECT_EQ(c.width, -1);
             EXPECT_EQ(label->Caption(), c.content);
             EXPECT_EQ(control.Width(), scene::estimatedTextWidth(c.content));
         } else {
-            const auto& shape = dynamic_cast<const scene::Shape&>(control);
+            const auto& shape = *scene::as<scene::Shape>(&control);
             EXPECT_EQ(control.Width(), c.width);
             EXPECT_EQ(shape.Pen(), scene::clBlack);
             EXPECT_EQ(shape.Brush(), scene::clWhite);

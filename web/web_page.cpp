@@ -129,8 +129,7 @@ void WebPage::picturesLoaded()
 
 void WebPage::repaintAll()
 {
-    const canvas::Size size = canvas::clientSize();
-    form_.invalidate(scene::Rect{0, 0, size.width, size.height});
+    form_.invalidateAll();
     requestFrame();
 }
 

@@ -33,13 +33,13 @@ void drawControl(QPainter& painter, const scene::Control& control, const scene::
                  const desktop::PictureStore& pictures)
 {
     const QRect bounds(control.Left(), control.Top(), control.Width(), control.Height());
-    if (const auto* image = dynamic_cast<const scene::Image*>(&control)) {
+    if (const auto* image = scene::as<scene::Image>(&control)) {
         const QPixmap& pixmap = pictures.pixmap(image->Picture());
         const int width = std::min(image->Width(), image->Picture().width());
         const int height = std::min(image->Height(), image->Picture().height());
         if (!pixmap.isNull() && width > 0 && height > 0)
             painter.drawPixmap(bounds.topLeft(), pixmap, QRect(0, 0, width, height));
-    } else if (const auto* shape = dynamic_cast<const scene::Shape*>(&control)) {
+    } else if (const auto* shape = scene::as<scene::Shape>(&control)) {
         if (bounds.isEmpty())
             return;
         const QColor pen = desktop::toQColor(shape->Pen());
@@ -48,7 +48,7 @@ void drawControl(QPainter& painter, const scene::Control& control, const scene::
         painter.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1), pen);
         painter.fillRect(QRect(bounds.left(), bounds.top(), 1, bounds.height()), pen);
         painter.fillRect(QRect(bounds.right(), bounds.top(), 1, bounds.height()), pen);
-    } else if (const auto* label = dynamic_cast<const scene::Label*>(&control)) {
+    } else if (const auto* label = scene::as<scene::Label>(&control)) {
         painter.fillRect(bounds, desktop::toQColor(form.Color()));
         painter.setPen(Qt::black);
         painter.drawText(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -163,7 +163,7 @@ private:
         {
             if (!control.Visible() || control.paintedRect().isEmpty())
                 return scene::Paints::Nothing;
-            if (const auto* image = dynamic_cast<const scene::Image*>(&control);
+            if (const auto* image = scene::as<scene::Image>(&control);
                 image && !pictures.holds(image->Picture()))
                 return scene::Paints::Nothing;
             return scene::Paints::Opaque;
@@ -257,13 +257,13 @@ public:
                 control.setHeight(pick(140));
                 break;
             case 4:
-                if (auto* image = dynamic_cast<scene::Image*>(&control))
+                if (auto* image = scene::as<scene::Image>(&control))
                     image->setPicture(randomPicture());
                 break;
             case 5:
-                if (auto* label = dynamic_cast<scene::Label*>(&control))
+                if (auto* label = scene::as<scene::Label>(&control))
                     label->setCaption(randomCaption());
-                if (auto* shape = dynamic_cast<scene::Shape*>(&control))
+                if (auto* shape = scene::as<scene::Shape>(&control))
                     shape->setPen(randomColour());
                 break;
             default:
