@@ -179,6 +179,31 @@ TEST_F(Window, ShowsTheFieldAndTheGunnerWhereTheLayoutPutsThem)
     EXPECT_EQ(shot.copy(232, 480, 64, 64), gunner.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(Window, APaintItDidNotAskForStillLeavesNothingStaleOnScreen)
+{
+    // The window's paints take the form's change list. One that Qt asks for
+    // in a corner (an uncovered part, say) between a change and the
+    // window's own frame must not swallow what the list names elsewhere.
+    const QPoint at = window.view().mapTo(&window, QPoint(0, 0));
+    const auto onScreen = [&] {
+        return window.screen()
+            ->grabWindow(window.winId(), at.x(), at.y(), window.view().width(), window.view().height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QTest::qWait(3 * desktop::FormWindow::frameMs);
+    const QImage before = onScreen();
+    const int left = form.Image1->Left();
+    form.Image1->setLeft(left - 200); // the gunner, from 232 to 32
+    window.view().repaint(QRect(500, 0, 10, 10));
+    QTest::qWait(3 * desktop::FormWindow::frameMs);
+    const QImage after = onScreen();
+    const QImage whole = window.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(after.size(), whole.size());
+    EXPECT_NE(after.copy(32, 480, 64, 64), before.copy(32, 480, 64, 64)) << "the gunner's new place";
+    EXPECT_TRUE(after == whole) << "what is on screen is what a whole repaint draws";
+}
+
 TEST_F(Window, TheGameTimerMovesSusliksInRealTime)
 {
     form.Timer2->setInterval(5);
