@@ -127,8 +127,10 @@ void Form::setParent(Control& control)
 const DirtyRegion& Form::dirty() const
 {
     dirty_.clear();
-    if (allDirty_)
+    if (allDirty_ || changes_.size() > wholeAfter) {
         dirty_.addAll();
+        return dirty_;
+    }
     for (const Change& change : changes_)
         dirty_.add(change.control->isDrawn() ? change.before.united(change.control->paintedRect())
                                              : change.before);

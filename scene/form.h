@@ -155,7 +155,11 @@ public:
     std::span<const Change> changes() const { return changes_; }
     bool allDirty() const { return allDirty_; }
     // What needs drawing for these changes: where each control was and is,
-    // worked out from the list at each call.
+    // worked out from the list at each call; past `wholeAfter` changes, all
+    // of it (so many rectangles would fold into most of it anyway, and
+    // reading every changed control to say so costs more than the paint
+    // it would save).
+    static constexpr std::size_t wholeAfter = 2048;
     const DirtyRegion& dirty() const;
     // The painter that keeps up with the form takes the list at each paint
     // (swapped into `into`, which it keeps for the next time); clearing
