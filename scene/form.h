@@ -150,10 +150,8 @@ public:
     HandlerObserver* handlerObserver() const { return handlerObserver_; }
 
     // The one record of what changed since the last paint, read by
-    // whatever draws the form: the changes in the order they came, and
-    // whether all of the client area needs drawing besides.
+    // whatever draws the form, in the order the changes came.
     std::span<const Change> changes() const { return changes_; }
-    bool allDirty() const { return allDirty_; }
     // What needs drawing for these changes: where each control was and is,
     // worked out from the list at each call; past `wholeAfter` changes, all
     // of it (so many rectangles would fold into most of it anyway, and
