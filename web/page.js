@@ -523,6 +523,19 @@ Module.suslikPage = (function () {
     fail('its code did not run (' + what + '). Reload the page, or open it over http:// or https://.');
   };
 
+  // The game's code, compiled while the page loaded (shell.html).
+  Module.instantiateWasm = function (imports, receive) {
+    (window.suslikCode || Promise.reject(new Error('this browser cannot run WebAssembly here')))
+      .then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { return [instance, module]; });
+      })
+      .then(function (made) { receive(made[0], made[1]); }, function (error) {
+        fail('its code did not load (' + (error && error.message || error) + '). ' +
+          'Check the connection and reload; open this page over http:// or https://.');
+      });
+    return {};
+  };
+
   Module.onRuntimeInitialized = function () {
     runtimeReady = true;
     arrange();
