@@ -73,7 +73,7 @@ var suslikRecording = (function () {
 
   function showResult(text, exact) {
     status.textContent = text;
-    status.style.color = exact ? '#b6ffb6' : '#ffd0d0';
+    status.style.cssText = 'padding: 0 4px; border-radius: 3px; background: #fff; color: ' + (exact ? '#0a5c0a' : '#a40000');
     document.documentElement.dataset.replayResult = text;
   }
 
