@@ -217,6 +217,7 @@ Module.suslikPage = (function () {
     panel.style.left = panelLeft + 'px';
     panel.style.top = panelTop + 'px';
     page.style.transform = zoom === 1 ? '' : 'scale(' + zoom + ')';
+    page.style.setProperty('--zoom', zoom);
     const changed = best.fit.drawScale !== fit.drawScale || canvas.width !== client.width * best.fit.drawScale
       || canvas.height !== client.height * best.fit.drawScale;
     fit = best.fit;
@@ -567,7 +568,7 @@ Module.suslikPage = (function () {
   // The panel below, at the width it will most likely have, for the
   // browser's first layout to measure.
   panel.className = 'below';
-  panel.style.width = (window.innerWidth - 2 * margin) + 'px';
+  panel.style.width = (document.documentElement.clientWidth - 2 * margin) + 'px';
   // The root fills the viewport: its size is the viewport's, on every
   // resize and zoom.
   new ResizeObserver(function (entries) {
