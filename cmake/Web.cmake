@@ -62,6 +62,8 @@ add_custom_command(TARGET suslik_site POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/recording.js ${SUSLIK_SITE}/recording.js)
 set_property(TARGET suslik_site APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/recording.js)
 # Beside the page: its icons, its manifest and the service worker of this build.
+set_property(TARGET suslik_site APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/site.mjs
+    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/service_worker.js)
 add_custom_command(TARGET suslik_site POST_BUILD
     COMMAND ${SUSLIK_NODE} ${PROJECT_SOURCE_DIR}/web/site.mjs finish ${SUSLIK_SITE}
             ${PROJECT_SOURCE_DIR}/assets/suslik.png ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest

@@ -43,7 +43,10 @@ Module.suslikPage = (function () {
   const design = { width: 0, height: 0 };
   let fit = { scale: 1, whole: true, drawScale: 1 };
   let scale = 1;
-  let buttonFace = '#efefef';
+  // The system's button face, as this browser shows it: the window's own
+  // background, read when first drawn (reading a style forces the browser to
+  // work it out, better once it has to anyway).
+  let buttonFace = null;
   const pictureFiles = [];
   let picturesReady = false;
   const pictures = [];
@@ -53,17 +56,6 @@ Module.suslikPage = (function () {
   let running = true;
   let firstFrame = true;
   let runtimeReady = false;
-
-  // The system's button face, as this browser shows it.
-  (function () {
-    const probe = document.createElement('div');
-    probe.style.background = 'ButtonFace';
-    document.body.appendChild(probe);
-    const match = /rgba?\((\d+), (\d+), (\d+)/.exec(getComputedStyle(probe).backgroundColor);
-    if (match)
-      buttonFace = 'rgb(' + match[1] + ',' + match[2] + ',' + match[3] + ')';
-    probe.remove();
-  })();
 
   // A PNG file's bytes as a picture to draw. Straight from the bytes where
   // the browser can (ImageDecoder): a Blob costs a round trip to the
@@ -82,8 +74,15 @@ Module.suslikPage = (function () {
     });
   }
 
+  function systemButtonFace() {
+    const match = /rgba?\((\d+), (\d+), (\d+)/.exec(getComputedStyle(page).backgroundColor);
+    return match ? 'rgb(' + match[1] + ',' + match[2] + ',' + match[3] + ')' : '#efefef';
+  }
+
   function cssColor(value) {
-    return value < 0 ? buttonFace : '#' + value.toString(16).padStart(6, '0');
+    if (value >= 0)
+      return '#' + value.toString(16).padStart(6, '0');
+    return buttonFace || (buttonFace = systemButtonFace());
   }
 
   // Clips drawing to a rectangle, filled with its background, until the
@@ -218,6 +217,7 @@ Module.suslikPage = (function () {
     panel.style.left = panelLeft + 'px';
     panel.style.top = panelTop + 'px';
     page.style.transform = zoom === 1 ? '' : 'scale(' + zoom + ')';
+    page.style.setProperty('--zoom', zoom);
     const changed = best.fit.drawScale !== fit.drawScale || canvas.width !== client.width * best.fit.drawScale
       || canvas.height !== client.height * best.fit.drawScale;
     fit = best.fit;
@@ -438,16 +438,24 @@ Module.suslikPage = (function () {
     repeating = null;
   }
 
-  function addButton(id, name, text, shortCut, enabled) {
+  // The controls are made when first shown, or else just after the first
+  // frame: hidden, they would only delay it.
+  let buttonsWaiting = [];
+
+  function addButton(id, name, text, shortCut) {
     if (offScreen.has(name))
       return;
+    if (buttonsWaiting) {
+      buttonsWaiting.push([id, name, text, shortCut]);
+      return;
+    }
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = plainCaption(text);
     button.dataset.command = name;
     if (shortCut)
       button.setAttribute('aria-keyshortcuts', shortCut);
-    button.disabled = !enabled;
+    button.disabled = !items[id].enabled;
     // A weapon's control shows its key, as the weapons are known by them.
     if (/^[0-9]$/.test(shortCut))
       button.textContent = shortCut + ' ' + button.textContent;
@@ -480,7 +488,16 @@ Module.suslikPage = (function () {
     items[id].button = button;
   }
 
+  function makeButtons() {
+    const waiting = buttonsWaiting;
+    buttonsWaiting = null;
+    for (const button of waiting || [])
+      addButton(...button);
+  }
+
   function showTouch(on) {
+    if (on)
+      makeButtons();
     touch.hidden = !on;
     touchToggle.setAttribute('aria-pressed', String(on));
     panelChanged();
@@ -523,6 +540,19 @@ Module.suslikPage = (function () {
     fail('its code did not run (' + what + '). Reload the page, or open it over http:// or https://.');
   };
 
+  // The game's code, compiled while the page loaded (shell.html).
+  Module.instantiateWasm = function (imports, receive) {
+    (window.suslikCode || Promise.reject(new Error('this browser cannot run WebAssembly here')))
+      .then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { return [instance, module]; });
+      })
+      .then(function (made) { receive(made[0], made[1]); }, function (error) {
+        fail('its code did not load (' + (error && error.message || error) + '). ' +
+          'Check the connection and reload; open this page over http:// or https://.');
+      });
+    return {};
+  };
+
   Module.onRuntimeInitialized = function () {
     runtimeReady = true;
     arrange();
@@ -538,7 +568,7 @@ Module.suslikPage = (function () {
   // The panel below, at the width it will most likely have, for the
   // browser's first layout to measure.
   panel.className = 'below';
-  panel.style.width = (window.innerWidth - 2 * margin) + 'px';
+  panel.style.width = (document.documentElement.clientWidth - 2 * margin) + 'px';
   // The root fills the viewport: its size is the viewport's, on every
   // resize and zoom.
   new ResizeObserver(function (entries) {
@@ -625,7 +655,7 @@ Module.suslikPage = (function () {
       items[id] = menu;
       titles.push(menu);
       if (command)
-        addButton(id, name, text, '', enabled);
+        addButton(id, name, text, '');
     },
 
     addItem: function (menuId, id, name, text, shortCut, enabled) {
@@ -651,7 +681,7 @@ Module.suslikPage = (function () {
       items[menuId].list.appendChild(row);
       items[id] = { id: id, title: row, list: null, enabled: enabled, caption: plainCaption(text) };
       items[menuId].rows.push(items[id]);
-      addButton(id, name, text, shortCut, enabled);
+      addButton(id, name, text, shortCut);
     },
 
     setEnabled: function (id, enabled) {
@@ -737,6 +767,7 @@ Module.suslikPage = (function () {
       // The frame just painted is on the screen at the next one.
       requestAnimationFrame(function () {
         performance.mark('suslik-first-frame');
+        makeButtons();
         document.documentElement.dataset.painted = 'true';
         // Kept for playing offline, once the game is on the screen.
         if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))

@@ -8,7 +8,10 @@ var suslikRecording = (function () {
   'use strict';
 
   // A recording opened here is handed to the next load of the page, which
-  // replays it from the start of a fresh game.
+  // replays it from the start of a fresh game: its text in the tab's session
+  // storage, and the tab's name to say so. (The first read of the session
+  // storage waits for the browser's own process, milliseconds on the way to
+  // the first frame: it is read only when something waits in it.)
   const handOver = 'suslik-replay';
 
   let tools = null;
@@ -70,7 +73,7 @@ var suslikRecording = (function () {
 
   function showResult(text, exact) {
     status.textContent = text;
-    status.style.color = exact ? '#b6ffb6' : '#ffd0d0';
+    status.style.cssText = 'padding: 0 4px; border-radius: 3px; background: #fff; color: ' + (exact ? '#0a5c0a' : '#a40000');
     document.documentElement.dataset.replayResult = text;
   }
 
@@ -83,6 +86,7 @@ var suslikRecording = (function () {
   function open(text) {
     try {
       sessionStorage.setItem(handOver, text);
+      window.name = handOver;
     } catch (error) {
       showResult('the recording is too large to open in the page (' + error.name + ')', false);
       return;
@@ -92,14 +96,17 @@ var suslikRecording = (function () {
 
   function replayParameter() { return new URLSearchParams(location.search).get('replay'); }
 
+  function handedOver() { return window.name === handOver && sessionStorage.getItem(handOver) !== null; }
+
   // Whether this load of the page is to replay a recording.
-  function replayPending() { return sessionStorage.getItem(handOver) !== null || replayParameter() !== null; }
+  function replayPending() { return handedOver() || replayParameter() !== null; }
 
   // The recording to replay: handed over, or fetched from this site.
   function recordingText() {
-    const text = sessionStorage.getItem(handOver);
-    if (text !== null) {
+    if (handedOver()) {
+      const text = sessionStorage.getItem(handOver);
       sessionStorage.removeItem(handOver);
+      window.name = '';
       return Promise.resolve(text);
     }
     const url = new URL(replayParameter(), location.href);

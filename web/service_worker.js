@@ -1,14 +1,25 @@
 // The site offline: every file of this build is kept in a cache named
 // after the build, so that a page opened once plays with the network off.
-// Files come from the network while it answers (a new build is seen at
-// once) and from the cache when it does not. A new build is a new worker:
-// it keeps its own files and drops those of the builds before it.
+// The page comes from the network while it answers (a new build is seen at
+// once) and from the cache when it does not. Its code is asked for under
+// the build's version (index.js?v=VERSION), which no other build's is: it
+// comes from the cache straight away, without waking this worker, and from
+// the network when the cache has none. A new build is a new worker: it
+// keeps its own files and drops those of the builds before it.
 const build = '{{{ BUILD }}}';
+const version = '{{{ VERSION }}}';
 const files = /* FILES */ []; // the build writes in the site's files
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(build)
-    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' }))))
+  // (Where the browser takes routes: the page itself races the network
+  // against this worker, which answers from the cache only when the
+  // network fails.)
+  const routed = event.addRoutes ? event.addRoutes([
+    { condition: { urlPattern: new URLPattern({ search: 'v=' + version }) }, source: 'cache' },
+    { condition: { requestMode: 'navigate' }, source: 'race-network-and-fetch-handler' },
+  ]).catch(() => {}) : null;
+  event.waitUntil(Promise.all([routed, caches.open(build)
+    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' }))))])
     .then(() => self.skipWaiting()));
 });
 
@@ -22,7 +33,7 @@ self.addEventListener('activate', (event) => {
 
 // The kept copy of a request: the page under any query (?script=) is the page.
 function kept(request) {
-  return caches.open(build).then((cache) => cache.match(request.mode === 'navigate' ? './' : request, { ignoreSearch: true }))
+  return caches.open(build).then((cache) => request.mode === 'navigate' ? cache.match('./', { ignoreSearch: true }) : cache.match(request))
     .then((response) => response ?? Promise.reject(new Error(`${request.url} is not kept offline`)));
 }
 

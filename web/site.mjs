@@ -6,7 +6,8 @@
 //       beside the built page: its icons, made from PICTURE by nearest-
 //       neighbour sampling so that the pixel art stays sharp; the web app
 //       manifest; the service worker, named after this build's files so that
-//       a new build replaces what a browser keeps
+//       a new build replaces what a browser keeps; the page's code asked for
+//       under that name
 //   node web/site.mjs inline SHELL SCRIPT OUT
 //       the shell with SCRIPT inline in place of the game's code
 import { createHash } from 'node:crypto';
@@ -65,12 +66,23 @@ if (command === 'shell') {
   copyFileSync(manifest, join(site, 'manifest.webmanifest'));
   // What the worker keeps: the page (as its folder) and every file beside it.
   const kept = ['index.js', 'index.wasm', 'recording.js', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png'];
+  // The page's code is asked for under this build's name (index.js?v=BUILD),
+  // so that a kept copy is never another build's.
+  const code = ['index.js', 'index.wasm', 'recording.js'];
+  const page = join(site, 'index.html');
+  const unnamed = readFileSync(page, 'utf8').replace(/(src="(?:index|recording)\.js)\?v=\w+"/g, '$1"')
+    .replace(/data-version="\w*"/, 'data-version=""');
   const hash = createHash('sha256');
-  for (const file of ['index.html', ...kept])
+  hash.update(unnamed);
+  for (const file of kept)
     hash.update(readFileSync(join(site, file)));
+  const version = hash.digest('hex').slice(0, 16);
+  writeFileSync(page, unnamed.replace(/src="(index|recording)\.js"/g, `src="$1.js?v=${version}"`)
+    .replace('data-version=""', `data-version="${version}"`));
   writeFileSync(join(site, 'sw.js'), readFileSync(worker, 'utf8')
-    .replace('{{{ BUILD }}}', 'suslik-' + hash.digest('hex').slice(0, 16))
-    .replace('/* FILES */ []', JSON.stringify(['./', ...kept])));
+    .replace('{{{ BUILD }}}', 'suslik-' + version)
+    .replace('{{{ VERSION }}}', version)
+    .replace('/* FILES */ []', JSON.stringify(['./', ...kept.map((file) => code.includes(file) ? `${file}?v=${version}` : file)])));
 } else if (command === 'inline') {
   const [shell, script, out] = args;
   writeFileSync(out, readFileSync(shell, 'utf8').replace('{{{ SCRIPT }}}', `<script>\n${readFileSync(script, 'utf8')}</script>`));

@@ -12,6 +12,8 @@
   canvas.height = 562;
   canvas.getContext('2d', { alpha: false });
   document.getElementById('notice').hidden = true;
+  // The panel beside it shown, as the game's first fit shows it.
+  document.documentElement.dataset.fit = 'whole';
   requestAnimationFrame(function () {
     requestAnimationFrame(function () {
       performance.mark('suslik-first-frame');

@@ -163,7 +163,7 @@ describe('loading, and failing, in words inside the window', () => {
     const browser = await Browser.launch();
     try {
       // The game's code is held back on its way: the page waits for it.
-      await browser.page('Fetch.enable', { patterns: [{ urlPattern: '*index.wasm' }] });
+      await browser.page('Fetch.enable', { patterns: [{ urlPattern: '*index.wasm*' }] });
       const paused = browser.event('Fetch.requestPaused');
       await browser.page('Page.navigate', { url: `http://127.0.0.1:${server.address().port}/` });
       const { requestId } = await paused;
@@ -187,7 +187,7 @@ describe('loading, and failing, in words inside the window', () => {
       name: 'with its .wasm blocked',
       open: async (browser, server) => {
         await browser.page('Network.enable');
-        await browser.page('Network.setBlockedURLs', { urls: ['*index.wasm'] });
+        await browser.page('Network.setBlockedURLs', { urls: ['*index.wasm*'] });
         await browser.open(`http://127.0.0.1:${server.address().port}/`);
       },
     },
@@ -195,7 +195,7 @@ describe('loading, and failing, in words inside the window', () => {
       name: 'with its code blocked',
       open: async (browser, server) => {
         await browser.page('Network.enable');
-        await browser.page('Network.setBlockedURLs', { urls: ['*index.js'] });
+        await browser.page('Network.setBlockedURLs', { urls: ['*index.js*'] });
         await browser.open(`http://127.0.0.1:${server.address().port}/`);
       },
     },

@@ -2,6 +2,7 @@
 // service worker, a new build taking the old one's place, and the "new
 // game" offered when a game is over or has ended.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -59,6 +60,49 @@ describe('offline and installable', () => {
       await browser.open(url);
       await browser.until(painted);
       assert.equal(await browser.evaluate('document.documentElement.dataset.build'), 'next', 'the new build, offline');
+    } finally {
+      await browser.close();
+      server.closeAllConnections();
+      server.close();
+      rmSync(scratch, { recursive: true, force: true });
+    }
+  });
+
+  test('a returning visit takes the code from the kept copy, never another build\'s', async () => {
+    const scratch = mkdtempSync(join(tmpdir(), 'suslik-kept-'));
+    cpSync(site, scratch, { recursive: true });
+    const server = await serve(scratch);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const browser = await Browser.launch();
+    // Where each of the page's code files came from, under which version.
+    const code = `performance.getEntriesByType('resource').filter((r) => /\\/(index\\.js|index\\.wasm|recording\\.js)\\?/.test(r.name))
+      .map((r) => [r.name.split('/').pop(), r.workerFinalSourceType]).sort()`;
+    const files = (version) => ['index.js', 'index.wasm', 'recording.js'].map((file) => `${file}?v=${version}`);
+    try {
+      await browser.open(url);
+      await browser.until(painted);
+      await browser.until(controlled);
+      const [build] = await browser.evaluate(caches);
+      const version = build.replace('suslik-', '');
+      await browser.open(url);
+      await browser.until(painted);
+      assert.deepEqual(await browser.evaluate(code), files(version).map((file) => [file, 'cache']), 'from the kept copy');
+
+      // A new build, its code changed: the page asks for it under its new
+      // version, which the kept copy does not have.
+      const source = new URL('../../', import.meta.url).pathname;
+      writeFileSync(join(scratch, 'index.js'), readFileSync(join(scratch, 'index.js'), 'utf8') + '\n// the next build\n');
+      const finished = spawnSync(process.execPath, [join(source, 'web', 'site.mjs'), 'finish', scratch, join(source, 'assets', 'suslik.png'),
+        join(source, 'web', 'manifest.webmanifest'), join(source, 'web', 'service_worker.js')]);
+      assert.equal(finished.status, 0, String(finished.stderr));
+      const next = /\?v=(\w+)/.exec(readFileSync(join(scratch, 'index.html'), 'utf8'))[1];
+      assert.notEqual(next, version);
+      await browser.open(url);
+      await browser.until(painted);
+      const fetched = await browser.evaluate(code);
+      assert.deepEqual(fetched.map(([file]) => file), files(next));
+      assert.ok(fetched.every(([, from]) => from !== 'cache'), JSON.stringify(fetched));
+      assert.deepEqual(browser.errors, []);
     } finally {
       await browser.close();
       server.closeAllConnections();

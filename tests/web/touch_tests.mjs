@@ -17,8 +17,56 @@ const control = (name) => `(() => {
            inside: r.x >= 0 && r.y >= 0 && r.right <= innerWidth && r.bottom <= innerHeight };
 })()`;
 
+// The page's own text and controls, outside the window (whose every pixel
+// is the game's): the text's size and its contrast against what is behind
+// it (WCAG's ratio, the element's colour and opacity over the backgrounds
+// of it and its ancestors), and each control's size; hidden ones left out.
+const pageAround = `(() => {
+  const linear = (c) => { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+  const luminance = ([r, g, b]) => 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  const rgba = (text) => { const [r, g, b, a = 1] = text.match(/[\\d.]+/g).map(Number); return { rgb: [r, g, b], a }; };
+  const over = (top, alpha, bottom) => top.map((c, i) => c * alpha + bottom[i] * (1 - alpha));
+  const chain = (e) => { const all = []; for (; e; e = e.parentElement) all.unshift(e); return all; };
+  const behind = (e) => chain(e).reduce((colour, a) => { const b = rgba(getComputedStyle(a).backgroundColor); return over(b.rgb, b.a, colour); }, [255, 255, 255]);
+  const opacity = (e) => chain(e).reduce((o, a) => o * Number(getComputedStyle(a).opacity), 1);
+  const frame = document.getElementById('window');
+  const texts = [], controls = [];
+  for (const e of document.body.querySelectorAll('*')) {
+    const box = e.getBoundingClientRect();
+    if (frame.contains(e) || e.closest('[hidden], .visually-hidden, noscript, script') || !box.width || !box.height)
+      continue;
+    if ([...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())) {
+      const style = getComputedStyle(e), colour = rgba(style.color), back = behind(e);
+      const [light, dark] = [luminance(over(colour.rgb, colour.a * opacity(e), back)), luminance(back)].sort((a, b) => b - a);
+      texts.push({ text: e.textContent.trim().slice(0, 40), px: parseFloat(style.fontSize), contrast: (light + 0.05) / (dark + 0.05),
+                   disabled: !!e.closest(':disabled') });
+    }
+    if (e.matches('button, a[href], input, select, [tabindex]'))
+      controls.push({ name: e.textContent.trim().slice(0, 40) || e.id, width: box.width, height: box.height });
+  }
+  return { texts, controls };
+})()`;
+
 for (const device of devices) {
   describe(`on-screen controls on ${device.name}`, () => {
+    test('the page around the window reads, and takes a finger', async () => {
+      const game = await openGame({ ...device, mobile: true });
+      try {
+        const { texts, controls } = await game.browser.evaluate(pageAround);
+        assert.ok(texts.length >= 10 && controls.length >= 15, JSON.stringify({ texts, controls }));
+        for (const text of texts) {
+          assert.ok(text.px >= 12, `legible: ${JSON.stringify(text)}`);
+          // (A disabled control is greyed on purpose.)
+          if (!text.disabled)
+            assert.ok(text.contrast >= 4.5, `readable against what is behind it: ${JSON.stringify(text)}`);
+        }
+        for (const control of controls)
+          assert.ok(control.width >= 48 && control.height >= 48, `a finger's size: ${JSON.stringify(control)}`);
+      } finally {
+        await game.close();
+      }
+    });
+
     test('tap and hold move the gunner; a disabled control does nothing', async () => {
       const game = await openGame({ ...device, mobile: true });
       const { browser, probe } = game;
