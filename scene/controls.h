@@ -17,7 +17,7 @@ enum class ControlKind : std::uint8_t { Image, Label, Shape };
 // once it has been given the form as parent, and only while it is visible.
 //
 // A control is a record of 32 bytes in the form's own storage (see
-// ControlStore): its geometry, its flags and, for each kind, its picture,
+// ControlBlock): its geometry, its flags and, for each kind, its picture,
 // colours or caption. The form's change list is told of the first change
 // of a drawn control since the last paint, with what it covered then.
 class Control {
