@@ -15,12 +15,14 @@ add_link_options(-fexceptions)
 # path: built small, it keeps the page's download small.
 target_compile_options(suslik_script PRIVATE -Oz -flto)
 
-# The web front end, on the scene alone, with the pictures built in.
+# The web front end, on the scene alone, with the pictures built in: one
+# sheet of them all, laid out by web/picture_sheet.mjs.
+find_program(SUSLIK_NODE node REQUIRED)
 file(GLOB SUSLIK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${CMAKE_BINARY_DIR}/embedded_pictures.cpp
-            -DASSETS=${PROJECT_SOURCE_DIR}/assets -P ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
-    DEPENDS ${SUSLIK_PICTURES} ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
+    COMMAND ${SUSLIK_NODE} ${PROJECT_SOURCE_DIR}/web/picture_sheet.mjs ${PROJECT_SOURCE_DIR}/assets
+            ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
+    DEPENDS ${SUSLIK_PICTURES} ${PROJECT_SOURCE_DIR}/web/picture_sheet.mjs ${PROJECT_SOURCE_DIR}/web/png.mjs
     COMMENT "Building the pictures into the page")
 add_library(suslik_web STATIC web/browser_timer_service.cpp web/canvas.cpp web/canvas_painter.cpp
     web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
@@ -29,7 +31,6 @@ suslik_include_root(suslik_web web)
 target_include_directories(suslik_web PRIVATE ${CMAKE_BINARY_DIR})
 
 set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
-find_program(SUSLIK_NODE node REQUIRED)
 # The page's shell, with the legend of the keys made from the README's table.
 set(SUSLIK_SHELL ${CMAKE_BINARY_DIR}/shell.html)
 add_custom_command(OUTPUT ${SUSLIK_SHELL}

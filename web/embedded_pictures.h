@@ -5,14 +5,21 @@
 
 namespace web {
 
-// A picture file built into the page's code (assets/<id>.png), so that the
-// page fetches no picture of its own before its first frame.
-struct EmbeddedPicture {
+// The pictures built into the page's code, so that the page fetches no
+// picture of its own before its first frame: one PNG sheet holding every
+// assets/<id>.png at a place of its own (web/picture_sheet.mjs lays it out).
+struct PlaceInSheet {
     std::string_view id;
-    std::span<const unsigned char> bytes;
+    int left;
+    int top;
+    int width;
+    int height;
 };
 
-// The PNG file of the picture with this id; empty if none is built in.
-std::span<const unsigned char> embeddedPicture(std::string_view id);
+// The sheet's PNG file.
+std::span<const unsigned char> pictureSheet();
+
+// Where the picture with this id lies in the sheet; null if none is built in.
+const PlaceInSheet* placeInSheet(std::string_view id);
 
 } // namespace web

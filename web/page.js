@@ -47,7 +47,7 @@ Module.suslikPage = (function () {
   // background, read when first drawn (reading a style forces the browser to
   // work it out, better once it has to anyway).
   let buttonFace = null;
-  const pictureFiles = [];
+  const picturePlaces = []; // where each picture lies in the sheet
   let picturesReady = false;
   const pictures = [];
   const items = [];
@@ -57,14 +57,16 @@ Module.suslikPage = (function () {
   let firstFrame = true;
   let runtimeReady = false;
 
+  // Pictures are decoded exactly as stored: no colour conversion.
+  const pictureOptions = { colorSpaceConversion: 'none', premultiplyAlpha: 'none' };
+
   // A PNG file's bytes as a picture to draw. Straight from the bytes where
   // the browser can (ImageDecoder): a Blob costs a round trip to the
   // browser's process, some milliseconds each, before the first frame.
   function decodePicture(bytes) {
-    const options = { colorSpaceConversion: 'none', premultiplyAlpha: 'none' };
     if (typeof ImageDecoder === 'undefined')
-      return createImageBitmap(new Blob([bytes], { type: 'image/png' }), options);
-    const decoder = new ImageDecoder(Object.assign({ data: bytes, type: 'image/png' }, options));
+      return createImageBitmap(new Blob([bytes], { type: 'image/png' }), pictureOptions);
+    const decoder = new ImageDecoder(Object.assign({ data: bytes, type: 'image/png' }, pictureOptions));
     return decoder.decode().then(function (result) {
       return createImageBitmap(result.image).then(function (bitmap) {
         result.image.close();
@@ -707,17 +709,24 @@ Module.suslikPage = (function () {
       });
     },
 
-    // A picture's PNG file, built into the code; `id` names it in messages.
-    addPicture: function (key, id, bytes) { pictureFiles[key] = { id: id, bytes: bytes }; },
+    // Where a picture lies in the sheet of them all; `id` names it in messages.
+    addPicture: function (key, id, left, top, width, height) {
+      picturePlaces[key] = { id: id, left: left, top: top, width: width, height: height };
+    },
 
-    // Decodes every picture, exactly as stored: no colour conversion.
-    loadPictures: function () {
-      Promise.all(pictureFiles.map(function (file, key) {
-        if (!file.bytes.length)
-          return Promise.reject(new Error(file.id + '.png is not built in'));
-        return decodePicture(file.bytes).then(function (bitmap) { pictures[key] = bitmap; });
-      })).then(function () {
-        pictureFiles.length = 0;
+    // Decodes the sheet of every picture (a PNG file's bytes, built into the
+    // code) once, then cuts each picture out of it: a decoder costs more than
+    // its pixels, and each picture is a bitmap of its own, drawn whole.
+    loadPictures: function (sheetBytes) {
+      decodePicture(sheetBytes).then(function (sheet) {
+        return Promise.all(picturePlaces.map(function (place, key) {
+          if (!place.width || !place.height)
+            return Promise.reject(new Error(place.id + '.png is not built in'));
+          return createImageBitmap(sheet, place.left, place.top, place.width, place.height, pictureOptions)
+            .then(function (bitmap) { pictures[key] = bitmap; });
+        })).finally(function () { sheet.close(); });
+      }).then(function () {
+        picturePlaces.length = 0;
         picturesReady = true;
         if (running)
           Module._suslik_pictures_loaded();

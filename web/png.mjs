@@ -45,21 +45,30 @@ export function decodePng(bytes) {
       rows[y * stride + x] = (line[x] + predicted) & 0xff;
     }
   }
+  if (channels === 4)
+    return { width, height, rgba: rows };
   const rgba = Buffer.alloc(width * height * 4, 0xff);
   for (let i = 0; i < width * height; ++i)
     for (let c = 0; c < 3; ++c)
-      rgba[i * 4 + c] = rows[i * channels + c];
+      rgba[i * 4 + c] = rows[i * 3 + c];
   return { width, height, rgba };
 }
 
-// Writes RGBA pixels as an 8-bit RGBA PNG. A row equal to the one above
-// is stored as "same as above", so an enlarged picture costs little.
-export function encodePng({ width, height, rgba }) {
-  const stride = width * 4;
+// Writes RGBA pixels as an 8-bit PNG: RGBA, or RGB with `{ alpha: false }`
+// (every pixel then taken as opaque). A row equal to the one above is stored
+// as "same as above", so an enlarged picture costs little.
+export function encodePng({ width, height, rgba }, { alpha = true } = {}) {
+  const channels = alpha ? 4 : 3;
+  const stride = width * channels;
+  const pixels = alpha ? rgba : Buffer.alloc(stride * height);
+  if (!alpha)
+    for (let i = 0; i < width * height; ++i)
+      for (let c = 0; c < 3; ++c)
+        pixels[i * 3 + c] = rgba[i * 4 + c];
   const raw = Buffer.alloc((stride + 1) * height);
   for (let y = 0; y < height; ++y) {
-    const row = rgba.subarray(y * stride, (y + 1) * stride);
-    const same = y > 0 && row.equals(rgba.subarray((y - 1) * stride, y * stride));
+    const row = pixels.subarray(y * stride, (y + 1) * stride);
+    const same = y > 0 && row.equals(pixels.subarray((y - 1) * stride, y * stride));
     raw[y * (stride + 1)] = same ? 2 : 0;
     if (!same)
       row.copy(raw, y * (stride + 1) + 1);
@@ -75,7 +84,7 @@ export function encodePng({ width, height, rgba }) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8);
+  header.set([8, alpha ? 6 : 2, 0, 0, 0], 8);
   return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
     chunk('IDAT', deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }

@@ -20,10 +20,12 @@ EM_JS(void, js_add_item, (int menu, int id, const char* name, const char* captio
     Module.suslikPage.addItem(menu, id, UTF8ToString(name), UTF8ToString(caption), UTF8ToString(shortCut), !!enabled);
 });
 EM_JS(void, js_set_enabled, (int id, int enabled), { Module.suslikPage.setEnabled(id, !!enabled); });
-EM_JS(void, js_add_picture, (int key, const char* id, const unsigned char* bytes, int size), {
-    Module.suslikPage.addPicture(key, UTF8ToString(id), HEAPU8.slice(bytes, bytes + size));
+EM_JS(void, js_add_picture, (int key, const char* id, int left, int top, int width, int height), {
+    Module.suslikPage.addPicture(key, UTF8ToString(id), left, top, width, height);
 });
-EM_JS(void, js_load_pictures, (), { Module.suslikPage.loadPictures(); });
+EM_JS(void, js_load_pictures, (const unsigned char* sheet, int size), {
+    Module.suslikPage.loadPictures(HEAPU8.slice(sheet, sheet + size));
+});
 EM_JS(int, js_pictures_ready, (), { return Module.suslikPage.picturesReady(); });
 EM_JS(void, js_frame_painted, (), { Module.suslikPage.framePainted(); });
 EM_JS(void, js_set_counts, (const char* lines), { Module.suslikPage.setCounts(UTF8ToString(lines).split("\n")); });
@@ -45,11 +47,13 @@ std::string shortCutText(scene::ShortCut shortCut)
 void loadPictures(std::span<const scene::PictureInfo> pictures)
 {
     for (const scene::PictureInfo& picture : pictures) {
-        const std::span<const unsigned char> bytes = embeddedPicture(picture.id);
-        js_add_picture(static_cast<int>(&picture - pictures.data()), std::string(picture.id).c_str(),
-                       bytes.data(), static_cast<int>(bytes.size()));
+        const PlaceInSheet* place = placeInSheet(picture.id);
+        const PlaceInSheet at = place ? *place : PlaceInSheet{}; // none: no size
+        js_add_picture(static_cast<int>(&picture - pictures.data()), std::string(picture.id).c_str(), at.left,
+                       at.top, at.width, at.height);
     }
-    js_load_pictures();
+    const std::span<const unsigned char> sheet = pictureSheet();
+    js_load_pictures(sheet.data(), static_cast<int>(sheet.size()));
 }
 
 WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures,

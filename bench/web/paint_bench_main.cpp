@@ -10,7 +10,7 @@
 #include "game/pictures.h"
 #include "web/canvas.h"
 #include "web/canvas_painter.h"
-#include "web/embedded_pictures.h"
+#include "web/web_page.h"
 
 #include <emscripten/emscripten.h>
 
@@ -19,11 +19,7 @@
 namespace {
 
 // clang-format off
-EM_JS(void, js_set_size, (int width, int height), { Module.suslikPage.setSize(width, height); });
-EM_JS(void, js_add_picture, (int key, const char* id, const unsigned char* bytes, int size), {
-    Module.suslikPage.addPicture(key, UTF8ToString(id), HEAPU8.slice(bytes, bytes + size));
-});
-EM_JS(void, js_load_pictures, (), { Module.suslikPage.loadPictures(); });
+EM_JS(void, js_size_canvas, (int width, int height), { Module.suslikPage.setSize(width, height); });
 EM_JS(void, js_record, (int kind, int key, int left, int top, int width, int height), {
     (Module.floorCalls = Module.floorCalls || []).push([kind, key, left, top, width, height]);
 });
@@ -63,13 +59,8 @@ int main()
 {
     painted = std::make_unique<PaintScene>();
     moving = std::make_unique<MovingScene>();
-    js_set_size(painted->game.form.Width(), painted->game.form.Height());
-    for (const scene::PictureInfo& picture : game::pictureSet) {
-        const std::span<const unsigned char> bytes = web::embeddedPicture(picture.id);
-        js_add_picture(static_cast<int>(&picture - game::pictureSet.data()), std::string(picture.id).c_str(),
-                       bytes.data(), static_cast<int>(bytes.size()));
-    }
-    js_load_pictures();
+    js_size_canvas(painted->game.form.Width(), painted->game.form.Height());
+    web::loadPictures(game::pictureSet);
 }
 
 extern "C" {
