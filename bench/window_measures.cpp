@@ -322,6 +322,27 @@ std::vector<Measure> measureWindow()
              format("%.3f ms (write + read)", floor), format("%.1fx", frame / floor),
              format("<= %.0fx", goal), frame <= goal * floor});
     };
+    // What the window's frame costs with next to nothing of the scene's in
+    // it: the whole client area of the field without susliks, repainted,
+    // flushed and taken by the display server. Every frame after a tick of
+    // many moving susliks repaints the whole client area too, so this is
+    // the part of its cost that is Qt's and the display server's.
+    {
+        WindowedGame game;
+        PaintCounter counter;
+        game.window.view().installEventFilter(&counter);
+        std::vector<double> times;
+        for (int i = 0; i < 60; ++i) {
+            game.form.invalidateAll();
+            times.push_back(frameMs(game, counter));
+        }
+        const double floor = frameFloorMs(game.form, game.window.view().size()), frame = median(times);
+        game.window.view().removeEventFilter(&counter);
+        measures.push_back({"whole window repainted with no suslik in it (" + platformName() +
+                                "): Qt's and the display server's part of a frame, median of 60",
+                            format("%.2f ms", frame), format("%.3f ms (write + read)", floor),
+                            format("%.1fx", frame / floor), "-", true});
+    }
     frames(10'000, 5);
     frames(100'000, 10);
 

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QtMath>
@@ -183,14 +184,18 @@ void paintWithQPainter(QPainter& painter, const scene::Form& form, const Picture
     painter.restore();
 }
 
-// An RGB32 image written directly: opaque pictures are copied row by row
-// and filled rectangles are set, exactly as QPainter sets those pixels, with
-// none of its per-call work.
+// The pixels of an opaque 32-bit image written directly, in the paint's
+// own coordinates: opaque pictures are copied row by row and filled
+// rectangles are set, exactly as QPainter sets those pixels, with none of
+// its per-call work.
 class Pixels {
 public:
-    explicit Pixels(QImage& image)
-        : bits_(reinterpret_cast<std::uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
-          rect_(image.rect())
+    // `origin` is where the paint's (0, 0) lies in the image; nothing is
+    // written outside `within`.
+    Pixels(QImage& image, QPoint origin, const QRect& within)
+        : stride_(image.bytesPerLine() / 4), bits_(reinterpret_cast<std::uint32_t*>(image.bits()) +
+                                                   std::ptrdiff_t(origin.y()) * stride_ + origin.x()),
+          rect_(image.rect().translated(-origin).intersected(within))
     {
     }
 
@@ -228,10 +233,33 @@ public:
     }
 
 private:
-    std::uint32_t* bits_;
     std::ptrdiff_t stride_;
+    std::uint32_t* bits_;
     QRect rect_;
 };
+
+// The image a painter's pixels end up in, where they can be set directly:
+// a 32-bit image at scale 1 painted through the raster engine with no
+// transform but a move by whole pixels (an image, a pixmap, or a window's
+// backing store, into which a widget's painter draws at the widget's
+// place). Null for any other.
+QImage* directImage(QPainter& painter, QPoint& origin)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    const QTransform transform = painter.deviceTransform();
+    const QPoint move(qRound(transform.dx()), qRound(transform.dy()));
+    if (image->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate ||
+        QPointF(move) != QPointF(transform.dx(), transform.dy()) ||
+        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    origin = move;
+    return image;
+}
 
 // The painter's device in its own coordinates: a widget counts in layout
 // pixels, an image or a pixmap in device pixels.
@@ -315,21 +343,18 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
     } else {
         list = scene::drawList(form, paints, areaRects);
     }
-    const QPaintDevice* device = painter.device();
-    if (!device || device->devicePixelRatioF() != 1.0 || !painter.worldTransform().isIdentity() ||
-        bounds.left() < 0 || bounds.top() < 0) {
-        frame_ = QImage();
+    QPoint origin;
+    QImage* image = bounds.left() < 0 || bounds.top() < 0 ? nullptr : directImage(painter, origin);
+    if (!image) {
+        composedSize_ = QSize();
         paintWithQPainter(painter, form, pictures, list);
         return;
     }
 
-    // Composed in a frame of our own, then handed to the device in one
-    // copy for each rectangle of the area. Every pixel of the area is
-    // composed afresh, so a frame made anew for a new size loses nothing.
-    const QSize frameSize(client.right() + 1, client.bottom() + 1);
-    if (frame_.size() != frameSize)
-        frame_ = QImage(frameSize, QImage::Format_RGB32);
-    Pixels pixels(frame_);
+    // Composed in the device's own pixels: every pixel of the area is set
+    // afresh, the form's colour where no control shows.
+    composedSize_ = image->size();
+    Pixels pixels(*image, origin, deviceRect(painter));
     const QRgb formColour = toQColor(form.Color()).rgb();
     for (const scene::Rect& rect : list.background)
         pixels.fill(toQRect(rect), formColour);
@@ -368,8 +393,6 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
         }
         }
     }
-    for (const QRect& rect : area)
-        painter.drawImage(rect.topLeft(), frame_, rect);
 }
 
 ScenePainter::ScenePainter() = default;

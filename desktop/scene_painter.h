@@ -76,10 +76,11 @@ QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client);
 // Pictures, shapes and labels are opaque, so a control that later controls
 // cover whole within `area` is not drawn at all; what is drawn is clipped
 // to `area`. The controls are walked once, whatever the number of
-// rectangles in `area`. On a device of scale 1 the picture is composed in a
-// frame of the painter's own, pixel by pixel, and copied to the device once;
-// otherwise it is drawn with QPainter. One painter serves one form: it keeps
-// the frame, the pictures' pixels and each label's drawn caption.
+// rectangles in `area`. On a device of scale 1 whose pixels the raster
+// engine writes (an image, or a window's backing store) the picture is
+// composed in those pixels directly; otherwise it is drawn with QPainter.
+// One painter serves one form: it keeps the pictures' pixels and each
+// label's drawn caption.
 class ScenePainter {
 public:
     ScenePainter();
@@ -95,9 +96,10 @@ public:
     void paintOnce(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
                    const QRegion& area);
 
-    // The frame composed in, in pixels: the device's size at the last paint
-    // of scale 1, none after one at another scale.
-    QSize frameSize() const { return frame_.size(); }
+    // The frame composed in, in pixels: the device's own at the last paint
+    // of scale 1 (the painter keeps none of its own), none after one at
+    // another scale.
+    QSize frameSize() const { return composedSize_; }
 
 private:
     struct LabelImage {
@@ -111,7 +113,7 @@ private:
 
     // What the painter keeps of the controls from paint to paint.
     std::unique_ptr<scene::ControlIndex> index_;
-    QImage frame_;
+    QSize composedSize_;
     std::unordered_map<const scene::Label*, LabelImage> labels_;
 };
 
