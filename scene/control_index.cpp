@@ -97,17 +97,16 @@ bool ControlIndex::anyBuried(const Tiles& tiles) const
 void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 {
     const std::vector<Control*>& order = form_.drawOrder();
+    ++updates_;
     bool rebuild = false;
     if (form_.takes() != takes_) {
         // Changes went elsewhere meanwhile: start again.
         moving_.clear();
         shown_.clear();
-        state_.clear();
+        place_.clear();
         known_ = 0;
     }
-    form_.takeChanges(taken_);
-    takes_ = form_.takes();
-    state_.resize(order.size(), Moves);
+    place_.resize(order.size(), still);
 
     // Tiles over what paints may reach, and only that: a client area that
     // grows or shrinks is sorted out again for its new size.
@@ -124,23 +123,27 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         }
     }
 
-    // Settled controls that changed move again.
+    // Each control that changed is read once: a moving one is looked at
+    // afresh, a settled one moves again.
     std::vector<Moving> demoted;
-    for (const Change& change : taken_) {
+    std::size_t refreshed = 0; // moving ones that changed
+    form_.takeChanges(taken_, [&](const Change& change) {
         const Control& control = *change.control;
         const auto z = std::size_t(control.drawIndex());
         if (z >= known_)
-            continue; // new to the index: it starts moving below
-        if (state_[z] != Still) {
-            state_[z] = Changed;
-            continue;
+            return; // new to the index: it starts moving below
+        if (place_[z] != still) {
+            Moving& m = moving_[std::size_t(place_[z])];
+            m = moving(control, paints);
+            ++refreshed;
+            return;
         }
-        state_[z] = Moves;
+        place_[z] = 0; // moving: its place is given below
         demoted.push_back(moving(control, paints));
         const auto at = std::lower_bound(shown_.begin(), shown_.end(), int(z),
                                          [](const Settled& settled, int place) { return settled.z < place; });
         if (at == shown_.end() || at->z != int(z))
-            continue; // buried: it uncovers nothing
+            return; // buried: it uncovers nothing
         // What it covered shows again; if a settled control is buried
         // there, only a look at every settled control finds it.
         rebuild = rebuild || anyBuried(touched(at->rect));
@@ -152,24 +155,21 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
             });
         }
         shown_.erase(at);
-    }
-
-    // The moving ones: those unchanged for long enough settle.
-    std::vector<Settled> settling;
-    std::erase_if(moving_, [&](Moving& m) {
-        const Control& control = *m.control;
-        State& state = state_[std::size_t(m.z)];
-        if (state == Changed) {
-            state = Moves;
-            m = moving(control, paints);
-            return false;
-        }
-        if (++m.quiet < settleAfter)
-            return false;
-        state = Still;
-        settling.push_back({&control, m.z, m.rect, {}, Paints::Nothing});
-        return true;
     });
+    takes_ = form_.takes();
+
+    // The moving ones: those unchanged for long enough settle (none
+    // can when every one changed).
+    std::vector<Settled> settling;
+    if (refreshed < moving_.size())
+        std::erase_if(moving_, [&](const Moving& m) {
+            if (updates_ - m.changed < std::uint32_t{settleAfter})
+                return false;
+            place_[std::size_t(m.z)] = still;
+            settling.push_back({m.control, m.z, m.rect, {}, Paints::Nothing});
+            return true;
+        });
+    const bool reshuffled = !settling.empty() || !demoted.empty() || known_ < order.size();
     if (!demoted.empty()) {
         std::sort(demoted.begin(), demoted.end(), [](const Moving& a, const Moving& b) { return a.z < b.z; });
         std::vector<Moving> merged;
@@ -182,11 +182,14 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     // Controls new to the drawing order start moving.
     for (; known_ < order.size(); ++known_)
         moving_.push_back(moving(*order[known_], paints));
+    if (reshuffled)
+        for (std::size_t i = 0; i < moving_.size(); ++i)
+            place_[std::size_t(moving_[i].z)] = std::int32_t(i);
 
     if (rebuild) {
         std::vector<Settled> all;
         for (std::size_t z = order.size(); z-- > 0;)
-            if (state_[z] == Still)
+            if (place_[z] == still)
                 all.push_back({order[z], int(z), order[z]->paintedRect(), {}, Paints::Nothing});
         buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
         buried_.shrink_to_fit();

@@ -109,8 +109,8 @@ public:
 private:
     struct Moving {
         const Control* control = nullptr;
-        int z = 0;     // place in the drawing order
-        int quiet = 0; // paints since it last changed
+        int z = 0;                 // place in the drawing order
+        std::uint32_t changed = 0; // the update at which it last changed
         // What it covered and painted then: the walk reads these, not the
         // control, so that a paint looks at each moving control once.
         Rect rect;
@@ -135,9 +135,9 @@ private:
     static constexpr int tileSize = 1 << tileShift;
 
     // Looked at for every moving control at every paint: inline.
-    static Moving moving(const Control& control, const ControlPaints& paints)
+    Moving moving(const Control& control, const ControlPaints& paints) const
     {
-        return {&control, control.drawIndex(), 0, control.paintedRect(), paints.paints(control)};
+        return {&control, control.drawIndex(), updates_, control.paintedRect(), paints.paints(control)};
     }
 
     // Tiles of the grid that a rectangle touches.
@@ -148,15 +148,17 @@ private:
     // some pixel past the settled ones above them.
     void sortOut(const std::vector<Settled>& candidates, const ControlPaints& paints);
 
-    // What the index knows of each control, by place in the drawing order.
-    enum State : std::uint8_t { Moves, Changed, Still };
+    // Where the index keeps each control, by place in the drawing order:
+    // its place among the moving ones, or `still` for a settled one.
+    static constexpr std::int32_t still = -1;
 
     const Form& form_;
     std::uint64_t takes_;        // the form's count of takes after the index's own last one
+    std::uint32_t updates_ = 0;  // a count of updates, modulo 2^32
     std::vector<Change> taken_;  // the change list it took last
     std::vector<Moving> moving_; // in drawing order
     std::vector<Settled> shown_; // settled and not buried, in drawing order
-    std::vector<State> state_;
+    std::vector<std::int32_t> place_;
     std::size_t known_ = 0; // controls of the drawing order seen so far
     // Tiles over the client area given to the last update.
     Rect grid_;

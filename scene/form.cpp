@@ -137,15 +137,6 @@ const DirtyRegion& Form::dirty() const
     return dirty_;
 }
 
-void Form::takeChanges(std::vector<Change>& into) const
-{
-    into.clear();
-    std::swap(into, changes_);
-    for (const Change& change : into)
-        change.control->listed_ = false;
-    ++takes_;
-}
-
 void Form::clearDirty()
 {
     allDirty_ = false;

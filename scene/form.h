@@ -159,12 +159,23 @@ public:
     // it would save).
     static constexpr std::size_t wholeAfter = 2048;
     const DirtyRegion& dirty() const;
-    // The painter that keeps up with the form takes the list at each paint
-    // (swapped into `into`, which it keeps for the next time); clearing
-    // drops what is left. A take, or a clearing that dropped changes,
-    // counts in takes(), so that a painter that did not take them knows
-    // it missed them.
-    void takeChanges(std::vector<Change>& into) const;
+    // The painter that keeps up with the form takes the list at each paint:
+    // it is swapped into `into` (which the painter keeps for the next time)
+    // and handed to visit(change), change by change, as each control is
+    // taken off it. Clearing drops what is left. A take, or a clearing that
+    // dropped changes, counts in takes(), so that a painter that did not
+    // take them knows it missed them.
+    template <class Visit>
+    void takeChanges(std::vector<Change>& into, Visit visit) const
+    {
+        into.clear();
+        std::swap(into, changes_);
+        ++takes_;
+        for (const Change& change : into) {
+            change.control->listed_ = false;
+            visit(change);
+        }
+    }
     void clearDirty();
     std::uint64_t takes() const { return takes_; }
     // All of the client area needs drawing (a new colour, a new size).
