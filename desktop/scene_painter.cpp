@@ -51,37 +51,35 @@ QColor toQColor(scene::Color color)
 
 CaptionWidth::CaptionWidth() : metrics_(formFont())
 {
+    advances_.fill(-1);
     const QFontMetricsF exact(formFont());
     const auto fixed = [&](const QString& text) { return qRound(exact.horizontalAdvance(text) * 64); };
-    std::vector<int> advances;
+    std::array<int, 256> advances = advances_;
     for (const char c : counterCharacters)
-        advances.push_back(fixed(QString(QChar(c))));
+        advances[static_cast<unsigned char>(c)] = fixed(QString(QChar(c)));
     // Two characters together must be exactly as wide as each alone.
-    for (std::size_t a = 0; a < counterCharacters.size(); ++a)
-        for (std::size_t b = 0; b < counterCharacters.size(); ++b)
-            if (fixed(QString(QChar(counterCharacters[a])) + QChar(counterCharacters[b])) !=
-                advances[a] + advances[b])
+    for (const char a : counterCharacters)
+        for (const char b : counterCharacters)
+            if (fixed(QString(QChar(a)) + QChar(b)) !=
+                advances[static_cast<unsigned char>(a)] + advances[static_cast<unsigned char>(b)])
                 return;
-    advances_ = std::move(advances);
+    advances_ = advances;
 }
 
 int CaptionWidth::operator()(std::string_view caption) const
 {
-    if (!advances_.empty() && !caption.empty()) {
-        std::int64_t sum = 0;
-        bool counter = true;
-        for (const char c : caption) {
-            const std::size_t at = counterCharacters.find(c);
-            if (at == std::string_view::npos) {
-                counter = false;
-                break;
-            }
-            sum += advances_[at];
+    std::int64_t sum = caption.empty() ? -1 : 0;
+    for (const char c : caption) {
+        const int advance = advances_[static_cast<unsigned char>(c)];
+        if (advance < 0) {
+            sum = -1;
+            break;
         }
-        // Rounded as the layout rounds its width: half a pixel up.
-        if (counter)
-            return static_cast<int>((sum + 32) >> 6);
+        sum += advance;
     }
+    // Rounded as the layout rounds its width: half a pixel up.
+    if (sum >= 0)
+        return static_cast<int>((sum + 32) >> 6);
     return metrics_.horizontalAdvance(
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }

@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QSize>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,9 +62,10 @@ private:
     static constexpr std::string_view counterCharacters = "-0123456789";
 
     QFontMetrics metrics_;
-    // Advances in 1/64 pixel, as the text layout keeps them; empty when
-    // the font kerns or joins some pair of these characters.
-    std::vector<int> advances_;
+    // Advances in 1/64 pixel, as the text layout keeps them, by character:
+    // -1 for any other character, and for all when the font kerns or joins
+    // some pair of these.
+    std::array<int, 256> advances_{};
 };
 
 // What a window repaints for the scene's dirty region: its rectangles,
