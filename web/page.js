@@ -588,9 +588,14 @@ Module.suslikPage = (function () {
     });
   }];
 
+  // The game's main() is called here, not by the runtime, which would then
+  // end it by throwing an exception to unwind (costly, most of all with
+  // developer tools open).
+  Module.noInitialRun = true;
   Module.onRuntimeInitialized = function () {
     runtimeReady = true;
     arrange();
+    Module._main();
   };
   // A page opened behind another tab starts paused, once the game is made.
   Module.postRun = [function () {
