@@ -605,10 +605,9 @@ Module.suslikPage = (function () {
 
   watchRatio();
   showTouch(matchMedia('(pointer: coarse)').matches);
-  // The panel below, at the width it will most likely have, for the
-  // browser's first layout to measure.
-  panel.className = 'below';
-  panel.style.width = (document.documentElement.clientWidth - 2 * margin) + 'px';
+  // (The page's shell has set the panel below, at the width it will most
+  // likely have, for the browser's first layout to measure: reading the
+  // viewport's width here again would lay the page out once more.)
   // The root fills the viewport: its size is the viewport's, on every
   // resize and zoom.
   new ResizeObserver(function (entries) {
