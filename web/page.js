@@ -47,6 +47,7 @@ Module.suslikPage = (function () {
   // background, read when first drawn (reading a style forces the browser to
   // work it out, better once it has to anyway).
   let buttonFace = null;
+  let fontSet = false;
   const pictures = []; // by the keys the game's code gives them
   const items = [];
   const titles = [];
@@ -103,8 +104,14 @@ Module.suslikPage = (function () {
   }
 
   // Clips drawing to a rectangle, filled with its background, until the
-  // context is restored.
+  // context is restored. The canvas's font is set when it is first drawn
+  // on after a resize (which forgets it): setting it makes the browser work
+  // out the page's style, better once it has to anyway.
   function clipTo(left, top, width, height, background) {
+    if (!fontSet) {
+      context.font = font;
+      fontSet = true;
+    }
     context.save();
     context.beginPath();
     context.rect(left, top, width, height);
@@ -248,7 +255,7 @@ Module.suslikPage = (function () {
       canvas.height = client.height * fit.drawScale;
       context.setTransform(fit.drawScale, 0, 0, fit.drawScale, 0, 0);
       context.imageSmoothingEnabled = false;
-      context.font = font;
+      fontSet = false;
       context.textBaseline = 'top';
       // (The benchmarks' page paints by itself: it has no game to ask.)
       if (running && Module._suslik_repaint_all)
