@@ -84,7 +84,11 @@ Module.suslikPage = (function () {
       return new Uint8Array(found);
     };
     const places = JSON.parse(new TextDecoder().decode(section('suslik.picture-places')));
-    return decodePicture(section('suslik.pictures')).then(function (sheet) {
+    const decoded = decodePicture(section('suslik.pictures'));
+    // Meanwhile, the form's font is made ready for measuring its captions:
+    // the first measure costs the browser a millisecond or more.
+    measurer.measureText('0');
+    return decoded.then(function (sheet) {
       return Promise.all(places.map(function (place) {
         return createImageBitmap(sheet, place.left, place.top, place.width, place.height, pictureOptions)
           .then(function (bitmap) { return [place.id, bitmap]; });
