@@ -70,10 +70,8 @@ WebPage::~WebPage()
 
 int WebPage::addItem(scene::MenuItem& item)
 {
-    const int id = static_cast<int>(items_.size());
     items_.push_back(&item);
-    ids_[&item] = id;
-    return id;
+    return static_cast<int>(items_.size()) - 1;
 }
 
 void WebPage::buildMenu()
@@ -105,8 +103,8 @@ bool WebPage::key(int code)
 
 void WebPage::menuItemChanged(scene::MenuItem& item)
 {
-    if (const auto found = ids_.find(&item); found != ids_.end())
-        js_set_enabled(found->second, item.Enabled());
+    if (const auto found = std::find(items_.begin(), items_.end(), &item); found != items_.end())
+        js_set_enabled(static_cast<int>(found - items_.begin()), item.Enabled());
 }
 
 void WebPage::sizeChanged()

@@ -7,7 +7,6 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace web {
@@ -56,8 +55,7 @@ private:
     scene::Form& form_;
     CanvasPainter painter_;
     std::function<void()> afterFrame_;
-    std::vector<scene::MenuItem*> items_;
-    std::unordered_map<const scene::MenuItem*, int> ids_;
+    std::vector<scene::MenuItem*> items_; // by the ids page.js knows them by
     // The side panel's counts, also as text for a screen reader.
     struct Count {
         const scene::Label* label;
