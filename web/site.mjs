@@ -70,11 +70,8 @@ if (command === 'shell') {
   // so that a kept copy is never another build's.
   const code = ['index.js', 'index.wasm', 'recording.js'];
   const page = join(site, 'index.html');
-  // (The game's code runs as soon as the page is read, not after its first
-  // paint as an async script may: it waits for its .wasm anyway.)
   const unnamed = readFileSync(page, 'utf8').replace(/(src="(?:index|recording)\.js)\?v=\w+"/g, '$1"')
-    .replace(/data-version="\w*"/, 'data-version=""')
-    .replace('<script async type="text/javascript" src="index.js"', '<script defer src="index.js"');
+    .replace(/data-version="\w*"/, 'data-version=""');
   const hash = createHash('sha256');
   hash.update(unnamed);
   for (const file of kept)
