@@ -15,20 +15,25 @@ add_link_options(-fexceptions)
 # path: built small, it keeps the page's download small.
 target_compile_options(suslik_script PRIVATE -Oz -flto)
 
-# The web front end, on the scene alone, with the pictures built in: one
-# sheet of them all, laid out by web/picture_sheet.mjs.
+# The web front end, on the scene alone.
 find_program(SUSLIK_NODE node REQUIRED)
-file(GLOB SUSLIK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
-    COMMAND ${SUSLIK_NODE} ${PROJECT_SOURCE_DIR}/web/picture_sheet.mjs ${PROJECT_SOURCE_DIR}/assets
-            ${CMAKE_BINARY_DIR}/embedded_pictures.cpp
-    DEPENDS ${SUSLIK_PICTURES} ${PROJECT_SOURCE_DIR}/web/picture_sheet.mjs ${PROJECT_SOURCE_DIR}/web/png.mjs
-    COMMENT "Building the pictures into the page")
 add_library(suslik_web STATIC web/browser_timer_service.cpp web/canvas.cpp web/canvas_painter.cpp
-    web/web_game.cpp web/web_page.cpp ${CMAKE_BINARY_DIR}/embedded_pictures.cpp)
+    web/web_game.cpp web/web_page.cpp)
 target_link_libraries(suslik_web PUBLIC suslik_scene)
 suslik_include_root(suslik_web web)
-target_include_directories(suslik_web PRIVATE ${CMAKE_BINARY_DIR})
+
+# The pictures built into a page's code, once it is linked: one sheet of
+# them all and where each lies in it, laid out by web/picture_sheet.mjs, as
+# custom sections of the .wasm, which the page reads as soon as the code is
+# compiled.
+file(GLOB SUSLIK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.png)
+function(suslik_build_pictures_in target wasm)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${SUSLIK_NODE} ${PROJECT_SOURCE_DIR}/web/picture_sheet.mjs ${PROJECT_SOURCE_DIR}/assets ${wasm}
+        COMMENT "Building the pictures into ${wasm}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SUSLIK_PICTURES}
+        ${PROJECT_SOURCE_DIR}/web/picture_sheet.mjs ${PROJECT_SOURCE_DIR}/web/png.mjs)
+endfunction()
 
 set(SUSLIK_SITE ${CMAKE_BINARY_DIR}/site)
 # The page's shell, with the legend of the keys made from the README's table.
@@ -58,6 +63,7 @@ set_target_properties(suslik_site PROPERTIES OUTPUT_NAME index SUFFIX .html
     RUNTIME_OUTPUT_DIRECTORY ${SUSLIK_SITE}
     LINK_DEPENDS "${SUSLIK_SHELL};${PROJECT_SOURCE_DIR}/web/page.js")
 add_dependencies(suslik_site suslik_shell)
+suslik_build_pictures_in(suslik_site ${SUSLIK_SITE}/index.wasm)
 # Recordings in the page: a script of its own beside the page.
 add_custom_command(TARGET suslik_site POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/recording.js ${SUSLIK_SITE}/recording.js)

@@ -47,9 +47,8 @@ Module.suslikPage = (function () {
   // background, read when first drawn (reading a style forces the browser to
   // work it out, better once it has to anyway).
   let buttonFace = null;
-  const picturePlaces = []; // where each picture lies in the sheet
-  let picturesReady = false;
-  const pictures = [];
+  let fontSet = false;
+  const pictures = []; // by the keys the game's code gives them
   const items = [];
   const titles = [];
   let openMenu = null;
@@ -60,20 +59,41 @@ Module.suslikPage = (function () {
   // Pictures are decoded exactly as stored: no colour conversion.
   const pictureOptions = { colorSpaceConversion: 'none', premultiplyAlpha: 'none' };
 
-  // A PNG file's bytes as a picture to draw. Straight from the bytes where
-  // the browser can (ImageDecoder): a Blob costs a round trip to the
-  // browser's process, some milliseconds each, before the first frame.
+  // A PNG file's bytes decoded, to cut pictures out of (then closed).
+  // Straight from the bytes where the browser can (ImageDecoder): a Blob
+  // costs a round trip to the browser's process.
   function decodePicture(bytes) {
     if (typeof ImageDecoder === 'undefined')
       return createImageBitmap(new Blob([bytes], { type: 'image/png' }), pictureOptions);
     const decoder = new ImageDecoder(Object.assign({ data: bytes, type: 'image/png' }, pictureOptions));
     return decoder.decode().then(function (result) {
-      return createImageBitmap(result.image).then(function (bitmap) {
-        result.image.close();
-        decoder.close();
-        return bitmap;
-      });
+      decoder.close();
+      return result.image;
     });
+  }
+
+  // The pictures built into the game's code (web/picture_sheet.mjs): a PNG
+  // sheet of them all and where each lies in it, two custom sections of the
+  // compiled module. Decoded once (a decoder costs more than its pixels) and
+  // cut into a bitmap each, drawn whole; by id.
+  function cutPictures(module) {
+    const section = function (name) {
+      const found = WebAssembly.Module.customSections(module, name)[0];
+      if (!found)
+        throw new Error('the code has no ' + name);
+      return new Uint8Array(found);
+    };
+    const places = JSON.parse(new TextDecoder().decode(section('suslik.picture-places')));
+    const decoded = decodePicture(section('suslik.pictures'));
+    // Meanwhile, the form's font is made ready for measuring its captions:
+    // the first measure costs the browser a millisecond or more.
+    measurer.measureText('0');
+    return decoded.then(function (sheet) {
+      return Promise.all(places.map(function (place) {
+        return createImageBitmap(sheet, place.left, place.top, place.width, place.height, pictureOptions)
+          .then(function (bitmap) { return [place.id, bitmap]; });
+      })).finally(function () { sheet.close(); });
+    }).then(function (cut) { return new Map(cut); });
   }
 
   function systemButtonFace() {
@@ -88,8 +108,14 @@ Module.suslikPage = (function () {
   }
 
   // Clips drawing to a rectangle, filled with its background, until the
-  // context is restored.
+  // context is restored. The canvas's font is set when it is first drawn
+  // on after a resize (which forgets it): setting it makes the browser work
+  // out the page's style, better once it has to anyway.
   function clipTo(left, top, width, height, background) {
+    if (!fontSet) {
+      context.font = font;
+      fontSet = true;
+    }
     context.save();
     context.beginPath();
     context.rect(left, top, width, height);
@@ -233,10 +259,10 @@ Module.suslikPage = (function () {
       canvas.height = client.height * fit.drawScale;
       context.setTransform(fit.drawScale, 0, 0, fit.drawScale, 0, 0);
       context.imageSmoothingEnabled = false;
-      context.font = font;
+      fontSet = false;
       context.textBaseline = 'top';
       // (The benchmarks' page paints by itself: it has no game to ask.)
-      if (running && picturesReady && Module._suslik_repaint_all)
+      if (running && Module._suslik_repaint_all)
         Module._suslik_repaint_all();
     }
   }
@@ -555,9 +581,32 @@ Module.suslikPage = (function () {
     return {};
   };
 
+  // The pictures, cut out as soon as the code is compiled, while the page
+  // loads and the code is made ready to run; the game starts once they are
+  // there, so that its first frame is painted at the next animation frame.
+  const cutting = window.suslikCode && window.suslikCode.then(cutPictures);
+  if (cutting)
+    cutting.catch(function () {}); // (said below, once the code runs)
+  let picturesCut = null;
+  Module.preRun = [function () {
+    addRunDependency('pictures');
+    cutting.then(function (cut) {
+      picturesCut = cut;
+      removeRunDependency('pictures');
+    }, function (error) {
+      console.error('suslik: cannot load the pictures: ' + error.message);
+      fail('its pictures did not load (' + error.message + '). Reload the page.');
+    });
+  }];
+
+  // The game's main() is called here, not by the runtime, which would then
+  // end it by throwing an exception to unwind (costly, most of all with
+  // developer tools open).
+  Module.noInitialRun = true;
   Module.onRuntimeInitialized = function () {
     runtimeReady = true;
     arrange();
+    Module._main();
   };
   // A page opened behind another tab starts paused, once the game is made.
   Module.postRun = [function () {
@@ -567,10 +616,9 @@ Module.suslikPage = (function () {
 
   watchRatio();
   showTouch(matchMedia('(pointer: coarse)').matches);
-  // The panel below, at the width it will most likely have, for the
-  // browser's first layout to measure.
-  panel.className = 'below';
-  panel.style.width = (document.documentElement.clientWidth - 2 * margin) + 'px';
+  // (The page's shell has set the panel below, at the width it will most
+  // likely have, for the browser's first layout to measure: reading the
+  // viewport's width here again would lay the page out once more.)
   // The root fills the viewport: its size is the viewport's, on every
   // resize and zoom.
   new ResizeObserver(function (entries) {
@@ -709,34 +757,14 @@ Module.suslikPage = (function () {
       });
     },
 
-    // Where a picture lies in the sheet of them all; `id` names it in messages.
-    addPicture: function (key, id, left, top, width, height) {
-      picturePlaces[key] = { id: id, left: left, top: top, width: width, height: height };
-    },
-
-    // Decodes the sheet of every picture (a PNG file's bytes, built into the
-    // code) once, then cuts each picture out of it: a decoder costs more than
-    // its pixels, and each picture is a bitmap of its own, drawn whole.
-    loadPictures: function (sheetBytes) {
-      decodePicture(sheetBytes).then(function (sheet) {
-        return Promise.all(picturePlaces.map(function (place, key) {
-          if (!place.width || !place.height)
-            return Promise.reject(new Error(place.id + '.png is not built in'));
-          return createImageBitmap(sheet, place.left, place.top, place.width, place.height, pictureOptions)
-            .then(function (bitmap) { pictures[key] = bitmap; });
-        })).finally(function () { sheet.close(); });
-      }).then(function () {
-        picturePlaces.length = 0;
-        picturesReady = true;
-        if (running)
-          Module._suslik_pictures_loaded();
-      }, function (error) {
-        console.error('suslik: cannot load the pictures: ' + error.message);
-        fail('its pictures did not load (' + error.message + '). Reload the page.');
+    // The pictures the game draws, by their ids, in the order of its keys.
+    usePictures: function (ids) {
+      ids.forEach(function (id, key) {
+        pictures[key] = picturesCut.get(id);
+        if (!pictures[key])
+          fail('its pictures did not load (' + id + '.png is not built in). Reload the page.');
       });
     },
-
-    picturesReady: function () { return picturesReady; },
 
     beginArea: clipTo,
 

@@ -124,7 +124,7 @@ void WebGame::terminate()
 void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start,
                OutcomeReader outcome)
 {
-    loadPictures(pictures);
+    usePictures(pictures);
     running = std::make_unique<WebGame>(makeForm, pictures, start, std::move(outcome));
 }
 
@@ -160,12 +160,6 @@ EMSCRIPTEN_KEEPALIVE void suslik_menu_click(int id)
 {
     if (web::WebPage* page = web::running ? web::running->input() : nullptr)
         page->menuClick(id);
-}
-
-EMSCRIPTEN_KEEPALIVE void suslik_pictures_loaded()
-{
-    if (web::WebPage* page = web::running ? web::running->page() : nullptr)
-        page->picturesLoaded();
 }
 
 EMSCRIPTEN_KEEPALIVE void suslik_repaint_all()

@@ -42,13 +42,13 @@ using OutcomeReader = std::function<Outcome(const scene::Form&)>;
 
 // Starts the game in the page: the browser's clock for the timers, a random
 // source seeded from the browser, the form made by `makeForm`, and the page
-// around it showing `pictures` (their files are pictures/<id>.png beside the
-// page). The game runs until its form asks to terminate (exit1): then every
-// timer stops, the form and all its controls are released once the running
-// handler returns, and the page says that the game has ended. A script that
-// fails shows its message in the page, and the game does not start. With
-// `outcome`, the page offers a new game with the kill total once the game
-// is over, and at exit1. While the page is hidden, the timers are paused.
+// around it showing `pictures` (built into the page's code). The game runs
+// until its form asks to terminate (exit1): then every timer stops, the form
+// and all its controls are released once the running handler returns, and
+// the page says that the game has ended. A script that fails shows its
+// message in the page, and the game does not start. With `outcome`, the page
+// offers a new game with the kill total once the game is over, and at exit1.
+// While the page is hidden, the timers are paused.
 void startGame(const FormMaker& makeForm, std::span<const scene::PictureInfo> pictures, const Start& start,
                OutcomeReader outcome = {});
 

@@ -1,7 +1,6 @@
 #include "web/web_page.h"
 
 #include "web/canvas.h"
-#include "web/embedded_pictures.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -20,13 +19,7 @@ EM_JS(void, js_add_item, (int menu, int id, const char* name, const char* captio
     Module.suslikPage.addItem(menu, id, UTF8ToString(name), UTF8ToString(caption), UTF8ToString(shortCut), !!enabled);
 });
 EM_JS(void, js_set_enabled, (int id, int enabled), { Module.suslikPage.setEnabled(id, !!enabled); });
-EM_JS(void, js_add_picture, (int key, const char* id, int left, int top, int width, int height), {
-    Module.suslikPage.addPicture(key, UTF8ToString(id), left, top, width, height);
-});
-EM_JS(void, js_load_pictures, (const unsigned char* sheet, int size), {
-    Module.suslikPage.loadPictures(HEAPU8.slice(sheet, sheet + size));
-});
-EM_JS(int, js_pictures_ready, (), { return Module.suslikPage.picturesReady(); });
+EM_JS(void, js_use_pictures, (const char* ids), { Module.suslikPage.usePictures(UTF8ToString(ids).split("\n")); });
 EM_JS(void, js_frame_painted, (), { Module.suslikPage.framePainted(); });
 EM_JS(void, js_set_counts, (const char* lines), { Module.suslikPage.setCounts(UTF8ToString(lines).split("\n")); });
 // clang-format on
@@ -44,22 +37,20 @@ std::string shortCutText(scene::ShortCut shortCut)
     return text;
 }
 
-void loadPictures(std::span<const scene::PictureInfo> pictures)
+void usePictures(std::span<const scene::PictureInfo> pictures)
 {
+    std::string ids;
     for (const scene::PictureInfo& picture : pictures) {
-        const PlaceInSheet* place = placeInSheet(picture.id);
-        const PlaceInSheet at = place ? *place : PlaceInSheet{}; // none: no size
-        js_add_picture(static_cast<int>(&picture - pictures.data()), std::string(picture.id).c_str(), at.left,
-                       at.top, at.width, at.height);
+        if (!ids.empty())
+            ids += '\n';
+        ids += picture.id;
     }
-    const std::span<const unsigned char> sheet = pictureSheet();
-    js_load_pictures(sheet.data(), static_cast<int>(sheet.size()));
+    js_use_pictures(ids.c_str());
 }
 
 WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures,
                  std::function<void()> afterFrame)
-    : form_(form), painter_(form, pictures), afterFrame_(std::move(afterFrame)),
-      picturesReady_(js_pictures_ready())
+    : form_(form), painter_(form, pictures), afterFrame_(std::move(afterFrame))
 {
     js_set_caption(form.Caption().c_str());
     buildMenu();
@@ -67,8 +58,7 @@ WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures
     findCounts();
     form_.setObserver(this);
     form_.clearDirty(); // the first frame paints everything
-    if (picturesReady_)
-        repaintAll();
+    repaintAll();
 }
 
 WebPage::~WebPage()
@@ -80,10 +70,8 @@ WebPage::~WebPage()
 
 int WebPage::addItem(scene::MenuItem& item)
 {
-    const int id = static_cast<int>(items_.size());
     items_.push_back(&item);
-    ids_[&item] = id;
-    return id;
+    return static_cast<int>(items_.size()) - 1;
 }
 
 void WebPage::buildMenu()
@@ -115,19 +103,13 @@ bool WebPage::key(int code)
 
 void WebPage::menuItemChanged(scene::MenuItem& item)
 {
-    if (const auto found = ids_.find(&item); found != ids_.end())
-        js_set_enabled(found->second, item.Enabled());
+    if (const auto found = std::find(items_.begin(), items_.end(), &item); found != items_.end())
+        js_set_enabled(static_cast<int>(found - items_.begin()), item.Enabled());
 }
 
 void WebPage::sizeChanged()
 {
     js_set_size(form_.Width(), form_.Height());
-    repaintAll();
-}
-
-void WebPage::picturesLoaded()
-{
-    picturesReady_ = true;
     repaintAll();
 }
 
@@ -141,7 +123,7 @@ void WebPage::sceneDirty() { requestFrame(); }
 
 void WebPage::requestFrame()
 {
-    if (frameRequest_ != 0 || !picturesReady_)
+    if (frameRequest_ != 0)
         return;
     frameRequest_ = emscripten_request_animation_frame(
         [](double, void* page) -> EM_BOOL {

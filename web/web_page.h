@@ -7,7 +7,6 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace web {
@@ -20,8 +19,9 @@ namespace web {
 // menu come in through `key` and `menuClick`.
 class WebPage final : private scene::FormObserver {
 public:
-    // Paints the form's first frame once the pictures are decoded.
-    // `afterFrame`, if given, runs after each frame is painted.
+    // Paints the form's first frame on the next animation frame, with the
+    // pictures given to the page (usePictures). `afterFrame`, if given, runs
+    // after each frame is painted.
     WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures,
             std::function<void()> afterFrame = {});
     WebPage(const WebPage&) = delete;
@@ -35,8 +35,6 @@ public:
     // whether it ran one, for the page to keep the key from the browser; a
     // key of a disabled command is left to the browser, as on the desktop.
     bool key(int code);
-    // The pictures are decoded: the first frame can be painted.
-    void picturesLoaded();
     // The canvas was resized or rescaled: everything is painted again.
     void repaintAll();
 
@@ -57,8 +55,7 @@ private:
     scene::Form& form_;
     CanvasPainter painter_;
     std::function<void()> afterFrame_;
-    std::vector<scene::MenuItem*> items_;
-    std::unordered_map<const scene::MenuItem*, int> ids_;
+    std::vector<scene::MenuItem*> items_; // by the ids page.js knows them by
     // The side panel's counts, also as text for a screen reader.
     struct Count {
         const scene::Label* label;
@@ -67,13 +64,12 @@ private:
     std::vector<Count> counts_;
     std::string countsShown_;
     long frameRequest_ = 0;
-    bool picturesReady_;
 };
 
-// Starts decoding the pictures of the set, built into the page's code, for
-// every page to come; call it first, so that the decoding runs while the
-// form is made.
-void loadPictures(std::span<const scene::PictureInfo> pictures);
+// Gives the page the pictures of the set, in order: each is the one of its
+// id cut out of the sheet built into the page's code, decoded before the
+// game's code runs.
+void usePictures(std::span<const scene::PictureInfo> pictures);
 
 // A shortcut as the menu shows it: "K", "1", "Alt+X"; empty for none.
 std::string shortCutText(scene::ShortCut shortCut);

@@ -60,15 +60,11 @@ int main()
     painted = std::make_unique<PaintScene>();
     moving = std::make_unique<MovingScene>();
     js_size_canvas(painted->game.form.Width(), painted->game.form.Height());
-    web::loadPictures(game::pictureSet);
+    web::usePictures(game::pictureSet);
+    EM_ASM({ document.documentElement.dataset.painted = 'true'; });
 }
 
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void suslik_pictures_loaded()
-{
-    EM_ASM({ document.documentElement.dataset.painted = 'true'; });
-}
 
 EMSCRIPTEN_KEEPALIVE int bench_trophies() { return static_cast<int>(painted->game.form.Trophies().size()); }
 

@@ -1,10 +1,11 @@
 // The sheet of pictures built into the page: every picture at its place,
 // pixel for pixel as its own file, no two places overlapping, read back by
-// the site's PNG reader.
+// the site's PNG reader; and the sheet in the page's code, as the browser
+// reads it out of the compiled module.
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { describe, test } from 'node:test';
-import { makeSheet, readPictures } from '../../web/picture_sheet.mjs';
+import { makeSheet, pictureSections, readPictures, withSheet } from '../../web/picture_sheet.mjs';
 import { decodePng } from '../../web/png.mjs';
 
 // A picture of made-up pixels, the same for the same seed.
@@ -63,3 +64,26 @@ for (const { name, pictures: make, colourType } of cases) {
     });
   });
 }
+
+describe('the sheet in the page\'s code', () => {
+  const sheet = makeSheet(readPictures(fileURLToPath(new URL('../../assets', import.meta.url))));
+  const section = (name, body) => Buffer.concat([Buffer.from([0, name.length + body.length + 1, name.length]),
+    Buffer.from(name), body]);
+  // An empty module with a section of its own, which must stay, and a stale
+  // sheet of an earlier build, which must go.
+  const code = Buffer.concat([Buffer.from('0061736d01000000', 'hex'), section('kept', Buffer.from('as it was')),
+    section(pictureSections.sheet, Buffer.from('an old sheet'))]);
+  const built = withSheet(code, sheet);
+  const module = new WebAssembly.Module(built);
+  const read = (name) => WebAssembly.Module.customSections(module, name).map((bytes) => Buffer.from(bytes));
+
+  test('holds the sheet\'s PNG and its places, once each, beside what the module held', () => {
+    assert.deepEqual(read(pictureSections.sheet), [sheet.png]);
+    assert.deepEqual(read(pictureSections.places).map((bytes) => JSON.parse(bytes)), [sheet.places]);
+    assert.deepEqual(read('kept').map(String), ['as it was']);
+  });
+
+  test('is the same when the sheet is built in again', () => {
+    assert.ok(withSheet(built, sheet).equals(built));
+  });
+});
