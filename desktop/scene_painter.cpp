@@ -326,9 +326,7 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
         return;
     const StorePaints paints(pictures);
     const QRect bounds = area.boundingRect();
-    // What is kept follows the device: a window made large and then small
-    // again keeps the memory of its present size only.
-    const QRect client = deviceRect(painter).united(bounds);
+    const QRect device = deviceRect(painter);
     std::vector<scene::Rect> areaRects;
     for (const QRect& rect : area)
         areaRects.push_back({rect.x(), rect.y(), rect.width(), rect.height()});
@@ -336,6 +334,9 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
     if (keepUp) {
         if (!index_ || &index_->form() != &form)
             index_ = std::make_unique<scene::ControlIndex>(form);
+        // What is kept follows the device: a window made large and then
+        // small again keeps the memory of its present size only.
+        const QRect client = device.united(bounds);
         index_->update(paints, {client.x(), client.y(), client.width(), client.height()});
         list = scene::drawList(*index_, paints, areaRects);
     } else {
@@ -352,7 +353,7 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
     // Composed in the device's own pixels: every pixel of the area is set
     // afresh, the form's colour where no control shows.
     composedSize_ = image->size();
-    Pixels pixels(*image, origin, deviceRect(painter));
+    Pixels pixels(*image, origin, device);
     const QRgb formColour = toQColor(form.Color()).rgb();
     for (const scene::Rect& rect : list.background)
         pixels.fill(toQRect(rect), formColour);
