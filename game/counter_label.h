@@ -25,10 +25,14 @@ inline std::optional<int> parseCount(std::string_view text)
 // A counter label's count. Its caption only ever holds what the game wrote.
 inline int count(const scene::Label& label) { return parseCount(label.Caption()).value_or(0); }
 
-// Changes the count by `delta`, stopping at the limits of an int.
+// Changes the count by `delta`, stopping at the limits of an int. Written
+// straight into the caption, with no string made: a kill changes two.
 inline void addToCount(scene::Label& label, int delta)
 {
-    label.setCaption(std::to_string(scene::saturate(std::int64_t{count(label)} + delta)));
+    char text[16];
+    const int value = scene::saturate(std::int64_t{count(label)} + delta);
+    const char* const end = std::to_chars(text, text + sizeof text, value).ptr;
+    label.setCaption(std::string_view(text, std::size_t(end - text)));
 }
 
 // A supply is empty when its label reads "0", compared as text.

@@ -150,7 +150,7 @@ void TForm1::createLayout()
             control = &image;
         } else if (const auto* slot = std::get_if<LabelSlot>(&row.slot)) {
             scene::Label& label = createLabel(name, bounds);
-            label.setCaption(std::string(row.content));
+            label.setCaption(row.content);
             this->*(*slot) = &label;
             control = &label;
         } else {

@@ -2,8 +2,6 @@
 
 #include "scene/form.h"
 
-#include <utility>
-
 namespace scene {
 
 const std::string& Control::Name() const
@@ -45,13 +43,13 @@ void Image::setPicture(const Bitmap& picture)
 
 const std::string& Label::Caption() const { return owner().captions_[caption_]; }
 
-void Label::setCaption(std::string caption)
+void Label::setCaption(std::string_view caption)
 {
     std::string& kept = owner().captions_[caption_];
     if (caption == kept)
         return;
     changing();
-    kept = std::move(caption);
+    kept.assign(caption);
     const int width = owner().textWidth(kept);
     if (width != Width())
         setWidth(width);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace scene {
 
@@ -119,7 +120,7 @@ public:
     static constexpr int height = 13;
 
     const std::string& Caption() const;
-    void setCaption(std::string caption);
+    void setCaption(std::string_view caption);
 
 private:
     friend class Form;
