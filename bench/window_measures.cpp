@@ -293,7 +293,7 @@ std::vector<Measure> measureWindow()
     // The timer's own floor on this machine: a field that costs next to
     // nothing to tick and to paint.
     timer2AtOneMs("10 susliks (floor: the timer itself)", 10, 0, 0.0);
-    timer2AtOneMs("10 000 susliks spread", 10'000, 0, 0.90);
+    timer2AtOneMs("10 000 susliks spread", 10'000, 0, 0.95);
     timer2AtOneMs("1 000 susliks over 10 000 trophies", 1'000, 10'000, 0.95);
 
     // The frame after a Timer2 tick, every suslik moving, and the strike's
