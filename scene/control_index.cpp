@@ -75,21 +75,29 @@ void PixelMask::cover(const Rect& rect)
     });
 }
 
-ControlIndex::Tiles ControlIndex::touched(const Rect& rect) const
+TileGrid TileGrid::over(const Rect& bounds)
 {
-    const std::int64_t l = std::max(rect.left, grid_.left), r = std::min(rect.right(), grid_.right());
-    const std::int64_t t = std::max(rect.top, grid_.top), b = std::min(rect.bottom(), grid_.bottom());
-    if (rect.isEmpty() || l >= r || t >= b)
-        return {};
-    return {int((l - grid_.left) >> tileShift), int((r - 1 - grid_.left) >> tileShift),
-            int((t - grid_.top) >> tileShift), int((b - 1 - grid_.top) >> tileShift)};
+    const int left = bounds.left >> shift << shift, top = bounds.top >> shift << shift;
+    return {left, top, int((bounds.right() - 1 - left) >> shift) + 1,
+            int((bounds.bottom() - 1 - top) >> shift) + 1};
 }
 
-bool ControlIndex::anyBuried(const Tiles& tiles) const
+TileGrid::Span TileGrid::tiles(const Rect& rect, int in) const
+{
+    const Rect grid = bounds();
+    const std::int64_t l = std::max(rect.left, left), r = std::min(rect.right(), grid.right());
+    const std::int64_t t = std::max(rect.top, top), b = std::min(rect.bottom(), grid.bottom());
+    if (rect.isEmpty() || l >= r || t >= b)
+        return {};
+    return {int((l - left + in) >> shift), int((r - 1 - left - in) >> shift), int((t - top + in) >> shift),
+            int((b - 1 - top - in) >> shift)};
+}
+
+bool ControlIndex::anyBuried(const TileGrid::Span& tiles) const
 {
     for (int row = tiles.row0; row <= tiles.row1; ++row)
         for (int column = tiles.column0; column <= tiles.column1; ++column)
-            if (buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)])
+            if (buried_[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)])
                 return true;
     return false;
 }
@@ -110,17 +118,9 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 
     // Tiles over what paints may reach, and only that: a client area that
     // grows or shrinks is sorted out again for its new size.
-    if (!area.isEmpty()) {
-        const int left = area.left >> tileShift << tileShift, top = area.top >> tileShift << tileShift;
-        Rect aligned{left, top, saturate(area.right() - left), saturate(area.bottom() - top)};
-        aligned.width = (aligned.width + tileSize - 1) >> tileShift << tileShift;
-        aligned.height = (aligned.height + tileSize - 1) >> tileShift << tileShift;
-        if (aligned != grid_) {
-            grid_ = aligned;
-            columns_ = grid_.width >> tileShift;
-            rows_ = grid_.height >> tileShift;
-            rebuild = true;
-        }
+    if (const TileGrid grid = area.isEmpty() ? grid_ : TileGrid::over(area); grid != grid_) {
+        grid_ = grid;
+        rebuild = true;
     }
 
     // Each control that changed is read once: a moving one is looked at
@@ -146,9 +146,9 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
             return; // buried: it uncovers nothing
         // What it covered shows again; if a settled control is buried
         // there, only a look at every settled control finds it.
-        rebuild = rebuild || anyBuried(touched(at->rect));
+        rebuild = rebuild || anyBuried(grid_.touched(at->rect));
         if (at->paints == Paints::Opaque) {
-            const Rect uncovered = at->rect.intersected(grid_);
+            const Rect uncovered = at->rect.intersected(grid_.bounds());
             std::for_each(shown_.begin(), at, [&](Settled& below) {
                 if (below.rect.intersects(uncovered))
                     below.shows = below.shows.united(below.rect.intersected(uncovered));
@@ -191,7 +191,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         for (std::size_t z = order.size(); z-- > 0;)
             if (place_[z] == still)
                 all.push_back({order[z], int(z), order[z]->paintedRect(), {}, Paints::Nothing});
-        buried_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
+        buried_.assign(std::size_t(grid_.columns) * std::size_t(grid_.rows), 0);
         buried_.shrink_to_fit();
         sortOut(all, paints);
     } else if (!settling.empty()) {
@@ -207,17 +207,17 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
 void ControlIndex::sortOut(const std::vector<Settled>& candidates, const ControlPaints& paints)
 {
     shown_.clear();
-    covered_.reset(grid_);
+    covered_.reset(grid_.bounds());
     for (const Settled& candidate : candidates) {
         const Paints what = paints.paints(*candidate.control);
-        const Rect rect = candidate.rect.intersected(grid_);
+        const Rect rect = candidate.rect.intersected(grid_.bounds());
         if (what == Paints::Nothing || rect.isEmpty())
             continue;
         if (!covered_.anyOpen(rect)) {
-            const Tiles tiles = touched(candidate.rect);
+            const TileGrid::Span tiles = grid_.touched(candidate.rect);
             for (int row = tiles.row0; row <= tiles.row1; ++row)
                 for (int column = tiles.column0; column <= tiles.column1; ++column)
-                    buried_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)] = 1;
+                    buried_[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)] = 1;
             continue;
         }
         shown_.push_back(candidate);
@@ -250,23 +250,18 @@ DrawWalk::DrawWalk(std::span<const Rect> area)
         }
     if (area_.empty())
         return;
-    left_ = bounds.left >> shift << shift;
-    top_ = bounds.top >> shift << shift;
-    columns_ = int((bounds.right() - 1 - left_) >> shift) + 1;
-    rows_ = int((bounds.bottom() - 1 - top_) >> shift) + 1;
-    right_ = left_ + std::int64_t{columns_} * size;
-    bottom_ = top_ + std::int64_t{rows_} * size;
-    words_ = (columns_ + 63) / 64;
-    open_.assign(std::size_t(words_) * std::size_t(rows_), 0);
+    grid_ = TileGrid::over(bounds);
+    words_ = (grid_.columns + 63) / 64;
+    open_.assign(std::size_t(words_) * std::size_t(grid_.rows), 0);
     for (const Rect& rect : area_) {
-        const Span s = touched(rect);
+        const Span s = grid_.touched(rect);
         for (int row = s.row0; row <= s.row1; ++row)
             forEachWord(row, s.column0, s.column1,
                         [](std::uint64_t& word, std::uint64_t mask, int) { word |= mask; });
     }
-    blockColumns_ = (columns_ + blockTiles - 1) / blockTiles;
-    blocks_.assign(std::size_t(blockColumns_) * std::size_t((rows_ + blockTiles - 1) / blockTiles), 0);
-    for (int row = 0; row < rows_; ++row)
+    blockColumns_ = (grid_.columns + blockTiles - 1) / blockTiles;
+    blocks_.assign(std::size_t(blockColumns_) * std::size_t((grid_.rows + blockTiles - 1) / blockTiles), 0);
+    for (int row = 0; row < grid_.rows; ++row)
         for (int w = 0; w < words_; ++w)
             for (std::uint64_t bits = open_[std::size_t(row) * std::size_t(words_) + std::size_t(w)];
                  bits != 0; bits &= bits - 1) {
@@ -288,27 +283,6 @@ int DrawWalk::nextTile(int row, int from, int end, bool open) const
             return std::min(end, w * 64 + std::countr_zero(bits));
     }
     return end;
-}
-
-DrawWalk::Span DrawWalk::touched(const Rect& rect) const
-{
-    const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
-    const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
-    if (rect.isEmpty() || l >= r || t >= b)
-        return {};
-    return {int((l - left_) >> shift), int((r - 1 - left_) >> shift), int((t - top_) >> shift),
-            int((b - 1 - top_) >> shift)};
-}
-
-// The tiles that lie wholly inside a rectangle.
-DrawWalk::Span DrawWalk::whole(const Rect& rect) const
-{
-    const std::int64_t l = std::max<std::int64_t>(rect.left, left_), r = std::min(rect.right(), right_);
-    const std::int64_t t = std::max<std::int64_t>(rect.top, top_), b = std::min(rect.bottom(), bottom_);
-    if (rect.isEmpty() || l >= r || t >= b)
-        return {};
-    return {int((l - left_ + size - 1) >> shift), int(((r - left_) >> shift) - 1),
-            int((t - top_ + size - 1) >> shift), int(((b - top_) >> shift) - 1)};
 }
 
 // Whether at least one of these tiles is open. Most hidden controls lie in
@@ -369,7 +343,7 @@ void DrawWalk::forEachWord(int row, int column0, int column1, Visit visit)
 
 void DrawWalk::closeUnder(const Rect& rect)
 {
-    const Span s = whole(rect);
+    const Span s = grid_.whole(rect);
     for (int row = s.row0; row <= s.row1; ++row)
         forEachWord(row, s.column0, s.column1, [&](std::uint64_t& word, std::uint64_t mask, int w) {
             for (std::uint64_t closing = word & mask; closing != 0; closing &= closing - 1) {
@@ -387,8 +361,8 @@ void DrawWalk::addOpen(const Span& s, const Rect& within, std::vector<Rect>& out
         for (int start = nextTile(row, s.column0, end, true); start < end;) {
             const int stop = nextTile(row, start, end, false);
             const Rect run =
-                Rect{left_ + start * size, top_ + row * size, (stop - start) * size, size}.intersected(
-                    within);
+                Rect{grid_.left + start * size, grid_.top + row * size, (stop - start) * size, size}
+                    .intersected(within);
             for (const Rect& rect : area_)
                 if (const Rect part = run.intersected(rect); !part.isEmpty())
                     out.push_back(part);
@@ -400,7 +374,7 @@ bool DrawWalk::visit(const Control& control, Paints what, const Rect& rect, cons
 {
     if (what == Paints::Nothing)
         return true;
-    const Span span = touched(rect);
+    const Span span = grid_.touched(rect);
     if (span.isEmpty() || !anyOpen(span))
         return true;
     DrawList::Draw draw{&control, list_.clips.size(), 0};
@@ -415,7 +389,7 @@ bool DrawWalk::visit(const Control& control, Paints what, const Rect& rect, cons
             ++first;
         while (last > first && !rowOpen(last, span.column0, span.column1))
             --last;
-        Rect rows = Rect{left_ + span.column0 * size, top_ + first * size,
+        Rect rows = Rect{grid_.left + span.column0 * size, grid_.top + first * size,
                          (span.column1 - span.column0 + 1) * size, (last - first + 1) * size}
                         .intersected(rect);
         if (shows)
@@ -435,8 +409,7 @@ DrawList DrawWalk::finish()
 {
     // The form's colour shows where no control covers a whole tile.
     if (openCount_ != 0)
-        addOpen({0, columns_ - 1, 0, rows_ - 1}, Rect{left_, top_, columns_ * size, rows_ * size},
-                list_.background);
+        addOpen({0, grid_.columns - 1, 0, grid_.rows - 1}, grid_.bounds(), list_.background);
     std::reverse(list_.draws.begin(), list_.draws.end());
     return std::move(list_);
 }

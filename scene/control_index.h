@@ -42,6 +42,36 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
+// A grid of 8-pixel tiles from a corner on whole tiles: what the index and
+// the draw walk both cut the client area into.
+struct TileGrid {
+    static constexpr int shift = 3;
+    static constexpr int size = 1 << shift;
+
+    // Tiles from column0 to column1 and row0 to row1, bounds included;
+    // empty when a first index exceeds its last.
+    struct Span {
+        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
+        bool isEmpty() const { return column0 > column1 || row0 > row1; }
+        int count() const { return isEmpty() ? 0 : (column1 - column0 + 1) * (row1 - row0 + 1); }
+    };
+
+    // The tiles over `bounds`, which must not be empty.
+    static TileGrid over(const Rect& bounds);
+    // The tiles that `rect` touches, and those that lie wholly inside it.
+    Span touched(const Rect& rect) const { return tiles(rect, 0); }
+    Span whole(const Rect& rect) const { return tiles(rect, size - 1); }
+    Rect bounds() const { return {left, top, columns * size, rows * size}; }
+    friend bool operator==(const TileGrid&, const TileGrid&) = default;
+
+    int left = 0, top = 0, columns = 0, rows = 0;
+
+private:
+    // From the tile of the first pixel of `rect` on the grid, `in` pixels
+    // further in, to that of its last, `in` pixels further back.
+    Span tiles(const Rect& rect, int in) const;
+};
+
 // What a painter keeps of a form's controls from paint to paint, so that a
 // paint visits only the controls that may show.
 //
@@ -126,23 +156,13 @@ private:
         Rect shows;
         Paints paints = Paints::Nothing;
     };
-    // Tiles from column0 to column1 and row0 to row1, bounds included;
-    // empty when a first index exceeds its last.
-    struct Tiles {
-        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
-    };
-    static constexpr int tileShift = 3; // 8-pixel tiles
-    static constexpr int tileSize = 1 << tileShift;
-
     // Looked at for every moving control at every paint: inline.
     Moving moving(const Control& control, const ControlPaints& paints) const
     {
         return {&control, control.drawIndex(), updates_, control.paintedRect(), paints.paints(control)};
     }
 
-    // Tiles of the grid that a rectangle touches.
-    Tiles touched(const Rect& rect) const;
-    bool anyBuried(const Tiles& tiles) const;
+    bool anyBuried(const TileGrid::Span& tiles) const;
 
     // Puts in shown_ those of `candidates` (from the top down) that show
     // some pixel past the settled ones above them.
@@ -159,10 +179,8 @@ private:
     std::vector<Moving> moving_; // in drawing order
     std::vector<Settled> shown_; // settled and not buried, in drawing order
     std::vector<std::int32_t> place_;
-    std::size_t known_ = 0; // controls of the drawing order seen so far
-    // Tiles over the client area given to the last update.
-    Rect grid_;
-    int columns_ = 0, rows_ = 0;
+    std::size_t known_ = 0;            // controls of the drawing order seen so far
+    TileGrid grid_;                    // over the client area given to the last update
     PixelMask covered_;                // by settled controls, while sorting them out
     std::vector<std::uint8_t> buried_; // by tile: whether a settled control lies buried there
 };
@@ -207,8 +225,8 @@ public:
     DrawList finish();
 
 private:
-    static constexpr int shift = 3; // 8-pixel tiles
-    static constexpr int size = 1 << shift;
+    using Span = TileGrid::Span;
+    static constexpr int size = TileGrid::size;
     // Tiles are also counted by blocks of 4 × 4, for a quick first look.
     static constexpr int blockTiles = 4;
     // A control that touches this many tiles or more is clipped to the
@@ -216,16 +234,6 @@ private:
     // tiles that held an open tile then.
     static constexpr int clippedTiles = 64;
 
-    // Tiles from column0 to column1 and row0 to row1, bounds included;
-    // empty when a first index exceeds its last.
-    struct Span {
-        int column0 = 0, column1 = -1, row0 = 0, row1 = -1;
-        bool isEmpty() const { return column0 > column1 || row0 > row1; }
-        int count() const { return isEmpty() ? 0 : (column1 - column0 + 1) * (row1 - row0 + 1); }
-    };
-
-    Span touched(const Rect& rect) const;
-    Span whole(const Rect& rect) const;
     bool anyOpen(const Span& s) const;
     bool rowOpen(int row, int column0, int column1) const;
     int& block(int row, int column)
@@ -242,8 +250,8 @@ private:
     void forEachWord(int row, int column0, int column1, Visit visit);
 
     std::vector<Rect> area_;
-    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
-    std::int64_t right_ = 0, bottom_ = 0;
+    TileGrid grid_;
+    int words_ = 0; // a row's
     std::vector<std::uint64_t> open_;
     int openCount_ = 0;
     int blockColumns_ = 0;
