@@ -193,47 +193,51 @@ public:
     Pixels(QImage& image, QPoint origin, const QRect& within)
         : stride_(image.bytesPerLine() / 4), bits_(reinterpret_cast<std::uint32_t*>(image.bits()) +
                                                    std::ptrdiff_t(origin.y()) * stride_ + origin.x()),
-          rect_(image.rect().translated(-origin).intersected(within))
+          rect_(scene::Rect{-origin.x(), -origin.y(), image.width(), image.height()}.intersected(
+              {within.x(), within.y(), within.width(), within.height()}))
     {
     }
 
-    void fill(const QRect& rect, QRgb colour)
+    void fill(const scene::Rect& rect, QRgb colour)
     {
-        const QRect r = rect.intersected(rect_);
+        const scene::Rect r = rect.intersected(rect_);
         if (r.isEmpty())
             return;
         // One row set pixel by pixel, the others copied from it: the
         // library's copy is vectorised at every optimisation level.
-        std::uint32_t* first = bits_ + std::ptrdiff_t(r.top()) * stride_ + r.left();
-        std::fill_n(first, r.width(), colour);
-        for (std::uint32_t* row = first + stride_; row <= first + std::ptrdiff_t(r.height() - 1) * stride_;
+        std::uint32_t* first = bits_ + std::ptrdiff_t(r.top) * stride_ + r.left;
+        std::fill_n(first, r.width, colour);
+        for (std::uint32_t* row = first + stride_; row < first + std::ptrdiff_t(r.height) * stride_;
              row += stride_)
-            std::memcpy(row, first, std::size_t(r.width()) * 4);
+            std::memcpy(row, first, std::size_t(r.width) * 4);
     }
 
-    // Copies `source` with its top-left corner at `at`, within `clip`.
-    void copy(const QImage& source, QPoint at, const QRect& clip)
+    // Copies `source` with its top-left corner at (left, top), within `clip`.
+    void copy(const QImage& source, int left, int top, const scene::Rect& clip)
     {
-        const QRect r = QRect(at, source.size()).intersected(clip).intersected(rect_);
+        const scene::Rect r =
+            scene::Rect{left, top, source.width(), source.height()}.intersected(clip).intersected(rect_);
+        if (r.isEmpty())
+            return;
         const auto* from = reinterpret_cast<const std::uint32_t*>(source.constBits());
         const std::ptrdiff_t fromStride = source.bytesPerLine() / 4;
-        std::uint32_t* to = bits_ + std::ptrdiff_t(r.top()) * stride_ + r.left();
-        from += std::ptrdiff_t(r.top() - at.y()) * fromStride + (r.left() - at.x());
+        std::uint32_t* to = bits_ + std::ptrdiff_t(r.top) * stride_ + r.left;
+        from += std::ptrdiff_t(r.top - top) * fromStride + (r.left - left);
         // A whole row of a 32-pixel picture, the trophies' and susliks'
         // width, as one copy of a known size the compiler does inline.
-        if (r.width() == 32) {
-            for (int y = r.top(); y <= r.bottom(); ++y, to += stride_, from += fromStride)
+        if (r.width == 32) {
+            for (int y = 0; y < r.height; ++y, to += stride_, from += fromStride)
                 std::memcpy(to, from, std::size_t{32} * 4);
             return;
         }
-        for (int y = r.top(); y <= r.bottom(); ++y, to += stride_, from += fromStride)
-            std::memcpy(to, from, std::size_t(r.width()) * 4);
+        for (int y = 0; y < r.height; ++y, to += stride_, from += fromStride)
+            std::memcpy(to, from, std::size_t(r.width) * 4);
     }
 
 private:
     std::ptrdiff_t stride_;
     std::uint32_t* bits_;
-    QRect rect_;
+    scene::Rect rect_;
 };
 
 // The image a painter's pixels end up in, where they can be set directly:
@@ -356,38 +360,38 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
     Pixels pixels(*image, origin, device);
     const QRgb formColour = toQColor(form.Color()).rgb();
     for (const scene::Rect& rect : list.background)
-        pixels.fill(toQRect(rect), formColour);
+        pixels.fill(rect, formColour);
     for (const scene::DrawList::Draw& draw : list.draws) {
         const scene::Control& control = *draw.control;
-        const QRect painted = toQRect(control.paintedRect());
+        const scene::Rect painted = control.paintedRect();
         switch (control.kind()) {
         case scene::ControlKind::Image: {
             const QImage& picture = pictures.image(static_cast<const scene::Image&>(control).Picture());
             for (const scene::Rect& clip : list.clipsOf(draw))
-                pixels.copy(picture, painted.topLeft(), toQRect(clip));
+                pixels.copy(picture, painted.left, painted.top, clip);
             break;
         }
         case scene::ControlKind::Shape: {
             const auto& shape = static_cast<const scene::Shape&>(control);
             const QRgb brush = toQColor(shape.Brush()).rgb();
             const QRgb pen = toQColor(shape.Pen()).rgb();
+            const int right = painted.left + painted.width - 1, bottom = painted.top + painted.height - 1;
             for (const scene::Rect& clip : list.clipsOf(draw)) {
-                const QRect rect = toQRect(clip);
-                pixels.fill(rect, brush);
+                pixels.fill(clip, brush);
                 if (pen == brush)
                     continue;
-                for (const QRect& edge : {QRect(painted.left(), painted.top(), painted.width(), 1),
-                                          QRect(painted.left(), painted.bottom(), painted.width(), 1),
-                                          QRect(painted.left(), painted.top(), 1, painted.height()),
-                                          QRect(painted.right(), painted.top(), 1, painted.height())})
-                    pixels.fill(edge.intersected(rect), pen);
+                for (const scene::Rect& edge : {scene::Rect{painted.left, painted.top, painted.width, 1},
+                                                scene::Rect{painted.left, bottom, painted.width, 1},
+                                                scene::Rect{painted.left, painted.top, 1, painted.height},
+                                                scene::Rect{right, painted.top, 1, painted.height}})
+                    pixels.fill(edge.intersected(clip), pen);
             }
             break;
         }
         case scene::ControlKind::Label: {
             const QImage& caption = labelImage(static_cast<const scene::Label&>(control), formColour);
             for (const scene::Rect& clip : list.clipsOf(draw))
-                pixels.copy(caption, painted.topLeft(), toQRect(clip));
+                pixels.copy(caption, painted.left, painted.top, clip);
             break;
         }
         }
