@@ -1,9 +1,13 @@
 # Runs clang-tidy, with the checks of .clang-tidy, on every file of one
 # source folder that the build compiles (build/compile_commands.json), and
 # fails on any finding. When the build compiles none of them (web/ outside
-# the browser build) it says so, and the test is skipped.
+# the browser build) it says so, and the test is skipped. EXTRA_ARGS, split
+# as a shell splits them, go to clang after each file's own flags (the
+# browser build's target and sysroot, which its compiler driver adds
+# itself).
 #
-#   cmake -DRUN_CLANG_TIDY=… -DCLANG_TIDY=… -DBUILD_DIR=… -DSOURCE_DIR=… -DFOLDER=… -DJOBS=N -P CheckTidy.cmake
+#   cmake -DRUN_CLANG_TIDY=… -DCLANG_TIDY=… -DBUILD_DIR=… -DSOURCE_DIR=… -DFOLDER=… -DJOBS=N
+#         [-DEXTRA_ARGS=…] -P CheckTidy.cmake
 
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/SourceFolders.cmake)
@@ -36,8 +40,13 @@ if(NOT files)
 endif()
 list(LENGTH files count)
 
+separate_arguments(EXTRA_ARGS UNIX_COMMAND "${EXTRA_ARGS}")
+set(extra)
+foreach(argument IN LISTS EXTRA_ARGS)
+    list(APPEND extra -extra-arg=${argument})
+endforeach()
 execute_process(COMMAND ${RUN_CLANG_TIDY} -clang-tidy-binary ${CLANG_TIDY} -p ${BUILD_DIR} -quiet -j ${JOBS}
-                        ${files}
+                        ${extra} ${files}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 # Only the findings: the tool's own lines and clang's counts say nothing.
 string(REGEX REPLACE "[^\n]*warnings? generated\\.\n" "" output "${output}")

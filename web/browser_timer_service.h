@@ -64,8 +64,8 @@ public:
 
 private:
     struct Entry {
-        BrowserTimerService* service;
-        scene::Timer* timer;
+        BrowserTimerService* service = nullptr;
+        scene::Timer* timer = nullptr;
         double due = 0;
         // The pending setTimeout; 0 when none.
         long handle = 0;
