@@ -25,7 +25,7 @@ void Control::setVisible(bool value)
         return;
     if (value) {
         visible_ = true;
-        if (parented_ && !listed_)
+        if (parented_ && !listed())
             owner().list(*this, {}); // nothing of it was drawn
         return;
     }

@@ -65,6 +65,7 @@ protected:
 
     // To be called before anything that alters what it draws changes.
     inline void changing();
+    inline bool listed() const;
 
 private:
     friend class Form;
@@ -83,7 +84,9 @@ private:
     bool visible_ : 1 = true;
     bool parented_ : 1 = false;
     bool named_ : 1;
-    mutable bool listed_ = false; // in the form's change list
+    // In the form's change list while this equals the form's count of
+    // lists (see Form::listing_): a new list needs no write to any control.
+    mutable std::uint16_t listedIn_ = 0;
 };
 
 // A picture drawn at natural size from the control's top-left corner, clipped

@@ -120,7 +120,7 @@ void Form::setParent(Control& control)
     control.parented_ = true;
     control.drawIndex_ = static_cast<int>(drawOrder_.size());
     drawOrder_.push_back(&control);
-    if (control.visible_ && !control.listed_)
+    if (control.visible_ && !control.listed())
         list(control, {}); // nothing of it was drawn
 }
 
@@ -142,10 +142,20 @@ void Form::clearDirty()
     allDirty_ = false;
     if (changes_.empty())
         return;
-    for (const Change& change : changes_)
-        change.control->listed_ = false;
     changes_.clear();
+    nextList();
+}
+
+void Form::nextList() const
+{
     ++takes_;
+    if (++listing_ != 0)
+        return;
+    // Once in 65 535 lists the count comes round: no control may still
+    // hold the number it is about to take again.
+    for (const Control* control : drawOrder_)
+        control->listedIn_ = 0;
+    listing_ = 1;
 }
 
 void Form::invalidateAll()

@@ -170,11 +170,9 @@ public:
     {
         into.clear();
         std::swap(into, changes_);
-        ++takes_;
-        for (const Change& change : into) {
-            change.control->listed_ = false;
+        nextList();
+        for (const Change& change : into)
             visit(change);
-        }
     }
     void clearDirty();
     std::uint64_t takes() const { return takes_; }
@@ -193,12 +191,14 @@ private:
     // drawn.
     void list(const Control& control, const Rect& before) const
     {
-        control.listed_ = true;
+        control.listedIn_ = listing_;
         const bool wasClean = changes_.empty() && !allDirty_;
         changes_.push_back({&control, before});
         if (wasClean && observer_)
             observer_->sceneDirty();
     }
+    // After a take or a clearing: a new, empty list begins.
+    void nextList() const;
 
     Platform& platform_;
     int left_ = 0;
@@ -221,14 +221,19 @@ private:
     mutable std::vector<Change> changes_;
     mutable DirtyRegion dirty_; // what dirty() last worked out
     mutable std::uint64_t takes_ = 0;
+    // Which list the change list is, counted from 1: a control is in it
+    // while it holds this number.
+    mutable std::uint16_t listing_ = 1;
     bool allDirty_ = false;
     FormObserver* observer_ = nullptr;
     HandlerObserver* handlerObserver_ = nullptr;
 };
 
+inline bool Control::listed() const { return listedIn_ == owner().listing_; }
+
 inline void Control::changing()
 {
-    if (!listed_ && isDrawn())
+    if (!listed() && isDrawn())
         owner().list(*this, paintedRect());
 }
 

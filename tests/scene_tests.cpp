@@ -269,6 +269,40 @@ TEST_F(SceneForm, TheObserverHearsOnceUntilTheRegionIsTaken)
     EXPECT_EQ(recorder.dirtyCalls, 2);
 }
 
+// The form numbers its change lists in 16 bits; a control moved once and
+// then left alone for as many lists as the count can hold, or about that,
+// must still be listed when it moves again, by a clearing or a take alike.
+TEST(ChangeList, AControlLeftAloneForManyListsIsListedAtItsNextChange)
+{
+    for (const bool byTake : {false, true})
+        for (const int lists : {1, 65'534, 65'535, 65'536, 131'070}) {
+            SCOPED_TRACE(testing::Message() << (byTake ? "taken" : "cleared") << " after " << lists);
+            BareForm bare;
+            scene::Form& form = bare.form;
+            scene::Shape& still = form.createShape("still", {0, 0, 10, 10});
+            scene::Shape& busy = form.createShape("busy", {100, 0, 10, 10});
+            form.setParent(still);
+            form.setParent(busy);
+            std::vector<scene::Change> taken;
+            const auto newList = [&] {
+                if (byTake)
+                    form.takeChanges(taken, [](const scene::Change&) {});
+                else
+                    form.clearDirty();
+            };
+            still.setTop(1);
+            newList();
+            for (int i = 1; i < lists; ++i) {
+                busy.setTop(i % 2);
+                newList();
+            }
+            still.setTop(2);
+            ASSERT_EQ(form.changes().size(), 1u);
+            EXPECT_EQ(form.changes().front().control, &still);
+            EXPECT_EQ(form.changes().front().before, (Rect{0, 1, 10, 10}));
+        }
+}
+
 TEST(DirtyRegion, FoldsIntoItsBoundingBoxPastItsLimit)
 {
     scene::DirtyRegion region;
