@@ -170,13 +170,23 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
             return true;
         });
     const bool reshuffled = !settling.empty() || !demoted.empty() || known_ < order.size();
+    // Room once for all that moves now: after a strike, hundreds of
+    // thousands of controls, each new page of which costs a fault.
+    moving_.reserve(moving_.size() + demoted.size() + (order.size() - known_));
     if (!demoted.empty()) {
-        std::sort(demoted.begin(), demoted.end(), [](const Moving& a, const Moving& b) { return a.z < b.z; });
-        std::vector<Moving> merged;
-        merged.reserve(moving_.size() + demoted.size());
-        std::merge(moving_.begin(), moving_.end(), demoted.begin(), demoted.end(), std::back_inserter(merged),
-                   [](const Moving& a, const Moving& b) { return a.z < b.z; });
-        moving_ = std::move(merged);
+        const auto below = [](const Moving& a, const Moving& b) { return a.z < b.z; };
+        if (!std::is_sorted(demoted.begin(), demoted.end(), below))
+            std::sort(demoted.begin(), demoted.end(), below);
+        // Merged in from the back, in place.
+        std::size_t kept = moving_.size(), left = demoted.size();
+        moving_.resize(kept + left);
+        while (left > 0) {
+            Moving& to = moving_[kept + left - 1];
+            if (kept > 0 && below(demoted[left - 1], moving_[kept - 1]))
+                to = moving_[--kept];
+            else
+                to = demoted[--left];
+        }
     }
 
     // Controls new to the drawing order start moving.
