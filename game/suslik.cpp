@@ -56,7 +56,9 @@ constexpr RewardRow rewards[] = {
     {100, &TForm1::Label13} // nuclear bomb
 };
 
-void moveBy(scene::Control& control, int dx, int dy)
+// Always inline: the WebAssembly build's compiler left it a call, with a
+// frame of its own, for every suslik of a Timer2 tick.
+[[gnu::always_inline]] inline void moveBy(scene::Control& control, int dx, int dy)
 {
     if (dy != 0)
         control.setTop(saturate(std::int64_t{control.Top()} + dy));
