@@ -188,8 +188,8 @@ private:
     T& create(std::string name, Rect bounds, Extra... extra);
     // Lists a control at its first change since the last take that alters
     // what is drawn, with what it covered before: nothing if it was not
-    // drawn.
-    void list(const Control& control, const Rect& before) const
+    // drawn. Always inline: the WebAssembly build's compiler left it a call.
+    [[gnu::always_inline]] void list(const Control& control, const Rect& before) const
     {
         control.listedIn_ = listing_;
         const bool wasClean = changes_.empty() && !allDirty_;
