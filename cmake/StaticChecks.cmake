@@ -7,6 +7,7 @@
 # cross builds' flags are not clang's).
 
 include(${CMAKE_CURRENT_LIST_DIR}/SourceFolders.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TidyTests.cmake)
 
 find_program(CLANG_FORMAT NAMES clang-format clang-format-14)
 if(CLANG_FORMAT)
@@ -19,19 +20,4 @@ endif()
 if(CMAKE_CROSSCOMPILING OR SUSLIK_SANITIZE OR NOT CMAKE_EXPORT_COMPILE_COMMANDS)
     return()
 endif()
-find_program(CLANG_TIDY NAMES clang-tidy clang-tidy-14)
-find_program(RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
-if(NOT CLANG_TIDY OR NOT RUN_CLANG_TIDY)
-    message(STATUS "clang-tidy not found: the tests lint.clang-tidy.* are left out (Debian: apt-get install clang-tidy)")
-    return()
-endif()
-set(jobs 2)
-foreach(folder IN LISTS SUSLIK_SOURCE_FOLDERS)
-    set(test lint.clang-tidy.${folder})
-    add_test(NAME ${test}
-             COMMAND ${CMAKE_COMMAND} -DRUN_CLANG_TIDY=${RUN_CLANG_TIDY} -DCLANG_TIDY=${CLANG_TIDY}
-                     -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFOLDER=${folder}
-                     -DJOBS=${jobs} -P ${CMAKE_CURRENT_LIST_DIR}/CheckTidy.cmake)
-    set_tests_properties(${test} PROPERTIES LABELS lint PROCESSORS ${jobs}
-                         SKIP_REGULAR_EXPRESSION "this build compiles no file of")
-endforeach()
+suslik_add_tidy_tests(FOLDERS ${SUSLIK_SOURCE_FOLDERS})
