@@ -3,11 +3,9 @@
 #include "scene/form.h"
 #include "scene/geometry.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +32,13 @@ inline int count(const scene::Label& label) { return parseCount(label.Caption())
 // quicker than reading the number and writing it again. False, with the
 // text left alone, for any other text or step, for "0" less one, and past
 // nine digits, where an int's limit may be near.
-inline bool stepDigits(char* digits, std::size_t& size, int delta)
+inline bool stepDigits(std::string& digits, int delta)
 {
+    const std::size_t size = digits.size();
     if (size == 0 || size > 9 || (delta != 1 && delta != -1) || (digits[0] == '0' && (size > 1 || delta < 0)))
         return false;
-    for (std::size_t i = 0; i < size; ++i)
-        if (digits[i] < '0' || digits[i] > '9')
+    for (const char c : digits)
+        if (c < '0' || c > '9')
             return false;
     std::size_t i = size;
     if (delta > 0) {
@@ -47,7 +46,7 @@ inline bool stepDigits(char* digits, std::size_t& size, int delta)
             digits[--i] = '0';
         if (i == 0) {
             digits[0] = '1';
-            digits[size++] = '0';
+            digits.push_back('0');
         } else {
             ++digits[i - 1];
         }
@@ -57,24 +56,19 @@ inline bool stepDigits(char* digits, std::size_t& size, int delta)
         digits[--i] = '9';
     --digits[i - 1];
     if (digits[0] == '0' && size > 1)
-        std::memmove(digits, digits + 1, --size);
+        digits.erase(0, 1);
     return true;
 }
 
-// Changes the count by `delta`, stopping at the limits of an int. Written
-// straight into the caption, with no string made.
+// Changes the count by `delta`, stopping at the limits of an int.
 inline void addToCount(scene::Label& label, int delta)
 {
+    if (label.editCaption([delta](std::string& caption) { return stepDigits(caption, delta); }))
+        return;
     char text[16];
-    const std::string& caption = label.Caption();
-    std::size_t size = std::min(caption.size(), sizeof text - 1);
-    for (std::size_t i = 0; i < size; ++i)
-        text[i] = caption[i];
-    if (!stepDigits(text, size, delta)) {
-        const int value = scene::saturate(std::int64_t{count(label)} + delta);
-        size = std::size_t(std::to_chars(text, text + sizeof text, value).ptr - text);
-    }
-    label.setCaption(std::string_view(text, size));
+    const int value = scene::saturate(std::int64_t{count(label)} + delta);
+    const char* const end = std::to_chars(text, text + sizeof text, value).ptr;
+    label.setCaption(std::string_view(text, std::size_t(end - text)));
 }
 
 // A supply is empty when its label reads "0", compared as text.

@@ -45,26 +45,12 @@ const std::string& Label::Caption() const { return owner().captions_[caption_]; 
 
 void Label::setCaption(std::string_view caption)
 {
-    std::string& kept = owner().captions_[caption_];
-    // A count's next caption mostly has as many characters as the last: it
-    // is compared and written over it in place, character by character,
-    // which for captions this short is quicker than the library's calls.
-    if (caption.size() == kept.size()) {
-        std::size_t i = 0;
-        while (i < caption.size() && caption[i] == kept[i])
-            ++i;
-        if (i == caption.size())
-            return;
-        changing();
-        for (; i < caption.size(); ++i)
-            kept[i] = caption[i];
-    } else {
-        changing();
+    editCaption([caption](std::string& kept) {
+        if (caption == kept)
+            return false;
         kept.assign(caption);
-    }
-    const int width = owner().textWidth(kept);
-    if (width != Width())
-        setWidth(width);
+        return true;
+    });
 }
 
 void Shape::setPen(Color color)

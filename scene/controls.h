@@ -124,6 +124,11 @@ public:
 
     const std::string& Caption() const;
     void setCaption(std::string_view caption);
+    // Changes the caption in place, with no copy made: `edit(std::string&)`
+    // changes it and returns true, or leaves it as it was and returns false.
+    // The width follows, as for setCaption. Returns what `edit` returned.
+    template <class Edit>
+    bool editCaption(Edit edit);
 
 private:
     friend class Form;

@@ -245,6 +245,21 @@ inline void Control::changeGeometry(int& field, int value)
     field = value;
 }
 
+template <class Edit>
+bool Label::editCaption(Edit edit)
+{
+    std::string& kept = owner().captions_[caption_];
+    if (!edit(kept))
+        return false;
+    // Listed only now: what a label covered is its bounds, which its text
+    // alone does not change.
+    changing();
+    const int width = owner().textWidth(kept);
+    if (width != Width())
+        setWidth(width);
+    return true;
+}
+
 inline void Control::setLeft(int value) { changeGeometry(left_, value); }
 inline void Control::setTop(int value) { changeGeometry(top_, value); }
 
