@@ -82,17 +82,6 @@ TileGrid TileGrid::over(const Rect& bounds)
             int((bounds.bottom() - 1 - top) >> shift) + 1};
 }
 
-TileGrid::Span TileGrid::tiles(const Rect& rect, int in) const
-{
-    const Rect grid = bounds();
-    const std::int64_t l = std::max(rect.left, left), r = std::min(rect.right(), grid.right());
-    const std::int64_t t = std::max(rect.top, top), b = std::min(rect.bottom(), grid.bottom());
-    if (rect.isEmpty() || l >= r || t >= b)
-        return {};
-    return {int((l - left + in) >> shift), int((r - 1 - left - in) >> shift), int((t - top + in) >> shift),
-            int((b - 1 - top - in) >> shift)};
-}
-
 bool ControlIndex::anyBuried(const TileGrid::Span& tiles) const
 {
     for (int row = tiles.row0; row <= tiles.row1; ++row)
@@ -269,15 +258,8 @@ DrawWalk::DrawWalk(std::span<const Rect> area)
             forEachWord(row, s.column0, s.column1,
                         [](std::uint64_t& word, std::uint64_t mask, int) { word |= mask; });
     }
-    blockColumns_ = (grid_.columns + blockTiles - 1) / blockTiles;
-    blocks_.assign(std::size_t(blockColumns_) * std::size_t((grid_.rows + blockTiles - 1) / blockTiles), 0);
-    for (int row = 0; row < grid_.rows; ++row)
-        for (int w = 0; w < words_; ++w)
-            for (std::uint64_t bits = open_[std::size_t(row) * std::size_t(words_) + std::size_t(w)];
-                 bits != 0; bits &= bits - 1) {
-                ++openCount_;
-                ++block(row, w * 64 + std::countr_zero(bits));
-            }
+    for (const std::uint64_t word : open_)
+        openCount_ += std::popcount(word);
 }
 
 // The first column from `from` to `end` (excluded) of `row` whose tile is
@@ -293,49 +275,6 @@ int DrawWalk::nextTile(int row, int from, int end, bool open) const
             return std::min(end, w * 64 + std::countr_zero(bits));
     }
     return end;
-}
-
-// Whether at least one of these tiles is open. Most hidden controls lie in
-// blocks of tiles that are closed whole, which is one look each.
-bool DrawWalk::anyOpen(const Span& s) const
-{
-    const int br0 = s.row0 / blockTiles, br1 = s.row1 / blockTiles;
-    const int bc0 = s.column0 / blockTiles, bc1 = s.column1 / blockTiles;
-    const int* blocks = blocks_.data();
-    const std::size_t stride = std::size_t(blockColumns_);
-    bool anyBlock = false;
-    if (br1 - br0 <= 1 && bc1 - bc0 <= 1) {
-        // A small control: at most four blocks, looked at without a loop.
-        anyBlock = (blocks[br0 * stride + std::size_t(bc0)] | blocks[br0 * stride + std::size_t(bc1)] |
-                    blocks[br1 * stride + std::size_t(bc0)] | blocks[br1 * stride + std::size_t(bc1)]) != 0;
-    } else {
-        for (int row = br0; row <= br1 && !anyBlock; ++row)
-            for (int column = bc0; column <= bc1 && !anyBlock; ++column)
-                anyBlock = blocks[std::size_t(row) * stride + std::size_t(column)] != 0;
-    }
-    if (!anyBlock)
-        return false;
-    for (int row = s.row0; row <= s.row1; ++row)
-        if (rowOpen(row, s.column0, s.column1))
-            return true;
-    return false;
-}
-
-// Whether a tile of `row` from column0 to column1 is open.
-bool DrawWalk::rowOpen(int row, int column0, int column1) const
-{
-    const int w0 = column0 >> 6, w1 = column1 >> 6;
-    const std::uint64_t first = ~std::uint64_t{0} << (column0 & 63);
-    const std::uint64_t last = ~std::uint64_t{0} >> (63 - (column1 & 63));
-    const std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
-    if (w0 == w1)
-        return (words[w0] & first & last) != 0;
-    if ((words[w0] & first) || (words[w1] & last))
-        return true;
-    for (int w = w0 + 1; w < w1; ++w)
-        if (words[w])
-            return true;
-    return false;
 }
 
 // Calls visit(word, mask, index) for the words of `row` that hold columns
@@ -355,11 +294,8 @@ void DrawWalk::closeUnder(const Rect& rect)
 {
     const Span s = grid_.whole(rect);
     for (int row = s.row0; row <= s.row1; ++row)
-        forEachWord(row, s.column0, s.column1, [&](std::uint64_t& word, std::uint64_t mask, int w) {
-            for (std::uint64_t closing = word & mask; closing != 0; closing &= closing - 1) {
-                --openCount_;
-                --block(row, w * 64 + std::countr_zero(closing));
-            }
+        forEachWord(row, s.column0, s.column1, [&](std::uint64_t& word, std::uint64_t mask, int) {
+            openCount_ -= std::popcount(word & mask);
             word &= ~mask;
         });
 }
@@ -380,13 +316,9 @@ void DrawWalk::addOpen(const Span& s, const Rect& within, std::vector<Rect>& out
         }
 }
 
-bool DrawWalk::visit(const Control& control, Paints what, const Rect& rect, const Rect* shows)
+bool DrawWalk::draw(const Control& control, Paints what, const Rect& rect, const Rect* shows,
+                    const Span& span, int first, int last)
 {
-    if (what == Paints::Nothing)
-        return true;
-    const Span span = grid_.touched(rect);
-    if (span.isEmpty() || !anyOpen(span))
-        return true;
     DrawList::Draw draw{&control, list_.clips.size(), 0};
     if (span.count() >= clippedTiles) {
         addOpen(span, rect, list_.clips);
@@ -394,11 +326,6 @@ bool DrawWalk::visit(const Control& control, Paints what, const Rect& rect, cons
         // The rows of tiles through which it shows: most pictures are
         // partly covered by later ones, and drawn whole they wrote the
         // surface about five times over.
-        int first = span.row0, last = span.row1;
-        while (first <= last && !rowOpen(first, span.column0, span.column1))
-            ++first;
-        while (last > first && !rowOpen(last, span.column0, span.column1))
-            --last;
         Rect rows = Rect{grid_.left + span.column0 * size, grid_.top + first * size,
                          (span.column1 - span.column0 + 1) * size, (last - first + 1) * size}
                         .intersected(rect);

@@ -3,9 +3,11 @@
 #include "scene/form.h"
 #include "scene/geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace scene {
@@ -68,8 +70,18 @@ struct TileGrid {
 
 private:
     // From the tile of the first pixel of `rect` on the grid, `in` pixels
-    // further in, to that of its last, `in` pixels further back.
-    Span tiles(const Rect& rect, int in) const;
+    // further in, to that of its last, `in` pixels further back. Looked at
+    // twice for every control a paint meets: inline.
+    Span tiles(const Rect& rect, int in) const
+    {
+        const Rect grid = bounds();
+        const std::int64_t l = std::max(rect.left, left), r = std::min(rect.right(), grid.right());
+        const std::int64_t t = std::max(rect.top, top), b = std::min(rect.bottom(), grid.bottom());
+        if (rect.isEmpty() || l >= r || t >= b)
+            return {};
+        return {int((l - left + in) >> shift), int((r - 1 - left - in) >> shift),
+                int((t - top + in) >> shift), int((b - 1 - top - in) >> shift)};
+    }
 };
 
 // What a painter keeps of a form's controls from paint to paint, so that a
@@ -220,27 +232,68 @@ public:
     explicit DrawWalk(std::span<const Rect> area);
 
     // One control met on the way down, as ControlIndex::walkDown hands it
-    // over; false once every tile is closed.
-    bool visit(const Control& control, Paints what, const Rect& rect, const Rect* shows);
+    // over; false once every tile is closed. Most controls a paint meets lie
+    // under others and touch no open tile: that look is inline.
+    [[gnu::always_inline]] bool visit(const Control& control, Paints what, const Rect& rect,
+                                      const Rect* shows)
+    {
+        if (what == Paints::Nothing)
+            return true;
+        const Span span = grid_.touched(rect);
+        if (span.isEmpty())
+            return true;
+        const auto [first, last] = openRows(span);
+        return first > last || draw(control, what, rect, shows, span, first, last);
+    }
     DrawList finish();
 
 private:
     using Span = TileGrid::Span;
     static constexpr int size = TileGrid::size;
-    // Tiles are also counted by blocks of 4 × 4, for a quick first look.
-    static constexpr int blockTiles = 4;
     // A control that touches this many tiles or more is clipped to the
     // tiles still open when the walk met it; a smaller one to the rows of
     // tiles that held an open tile then.
     static constexpr int clippedTiles = 64;
 
-    bool anyOpen(const Span& s) const;
-    bool rowOpen(int row, int column0, int column1) const;
-    int& block(int row, int column)
+    // The first and the last row of these tiles that holds an open one;
+    // first > last when none does. Looked at for every control a paint
+    // meets: inline, each row's words and masks worked out once.
+    [[gnu::always_inline]] std::pair<int, int> openRows(const Span& s) const
     {
-        return blocks_[std::size_t(row / blockTiles) * std::size_t(blockColumns_) +
-                       std::size_t(column / blockTiles)];
+        const std::size_t w0 = std::size_t(s.column0) >> 6, w1 = std::size_t(s.column1) >> 6;
+        const std::uint64_t first = ~std::uint64_t{0} << (s.column0 & 63);
+        const std::uint64_t last = ~std::uint64_t{0} >> (63 - (s.column1 & 63));
+        const std::size_t stride = std::size_t(words_);
+        const std::uint64_t* const rows = open_.data();
+        int top = s.row0, bottom = s.row1;
+        if (w0 == w1) {
+            // The common case: a control within one word's columns.
+            const std::uint64_t* word = rows + w0;
+            const std::uint64_t mask = first & last;
+            while (top <= bottom && !(word[std::size_t(top) * stride] & mask))
+                ++top;
+            while (bottom > top && !(word[std::size_t(bottom) * stride] & mask))
+                --bottom;
+            return {top, bottom};
+        }
+        const auto open = [&](int row) {
+            const std::uint64_t* words = rows + std::size_t(row) * stride;
+            if ((words[w0] & first) || (words[w1] & last))
+                return true;
+            for (std::size_t w = w0 + 1; w < w1; ++w)
+                if (words[w])
+                    return true;
+            return false;
+        };
+        while (top <= bottom && !open(top))
+            ++top;
+        while (bottom > top && !open(bottom))
+            --bottom;
+        return {top, bottom};
     }
+    // Lists a control that shows in the open tiles of rows first to last.
+    bool draw(const Control& control, Paints what, const Rect& rect, const Rect* shows, const Span& span,
+              int first, int last);
     int nextTile(int row, int from, int end, bool open) const;
     void closeUnder(const Rect& rect);
     // Adds to `out` each run of open tiles among these, cut to the area's
@@ -254,9 +307,7 @@ private:
     int words_ = 0; // a row's
     std::vector<std::uint64_t> open_;
     int openCount_ = 0;
-    int blockColumns_ = 0;
-    std::vector<int> blocks_; // open tiles in each block
-    DrawList list_;           // from the top down until finish()
+    DrawList list_; // from the top down until finish()
 };
 
 // What a paint of `area` (disjoint rectangles) draws now. `paints` is the
