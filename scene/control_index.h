@@ -71,7 +71,7 @@ struct TileGrid {
 private:
     // From the tile of the first pixel of `rect` on the grid, `in` pixels
     // further in, to that of its last, `in` pixels further back. Looked at
-    // twice for every control a paint meets: inline.
+    // for every control a paint meets: inline.
     Span tiles(const Rect& rect, int in) const
     {
         const Rect grid = bounds();
