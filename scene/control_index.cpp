@@ -252,14 +252,9 @@ DrawWalk::DrawWalk(std::span<const Rect> area)
     grid_ = TileGrid::over(bounds);
     words_ = (grid_.columns + 63) / 64;
     open_.assign(std::size_t(words_) * std::size_t(grid_.rows), 0);
-    for (const Rect& rect : area_) {
-        const Span s = grid_.touched(rect);
-        for (int row = s.row0; row <= s.row1; ++row)
-            forEachWord(row, s.column0, s.column1,
-                        [](std::uint64_t& word, std::uint64_t mask, int) { word |= mask; });
-    }
-    for (const std::uint64_t word : open_)
-        openCount_ += std::popcount(word);
+    for (const Rect& rect : area_)
+        forEachWord(grid_.touched(rect), [](std::uint64_t& word, std::uint64_t mask) { word |= mask; });
+    openWords_ = int(std::count_if(open_.begin(), open_.end(), [](std::uint64_t word) { return word != 0; }));
 }
 
 // The first column from `from` to `end` (excluded) of `row` whose tile is
@@ -277,27 +272,31 @@ int DrawWalk::nextTile(int row, int from, int end, bool open) const
     return end;
 }
 
-// Calls visit(word, mask, index) for the words of `row` that hold columns
-// column0 to column1, with the mask of those columns in each.
+// Calls visit(word, mask) for each word that holds tiles of `s`, with the
+// mask of its columns among them; a column of words at a time, so that
+// each mask is worked out once.
 template <class Visit>
-void DrawWalk::forEachWord(int row, int column0, int column1, Visit visit)
+void DrawWalk::forEachWord(const Span& s, Visit visit)
 {
-    std::uint64_t* words = open_.data() + std::size_t(row) * std::size_t(words_);
-    for (int w = column0 >> 6; w <= column1 >> 6; ++w) {
-        const int first = std::max(column0 - w * 64, 0), last = std::min(column1 - w * 64, 63);
+    if (s.isEmpty())
+        return;
+    for (int w = s.column0 >> 6; w <= s.column1 >> 6; ++w) {
+        const int first = std::max(s.column0 - w * 64, 0), last = std::min(s.column1 - w * 64, 63);
         const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
-        visit(words[w], high & (~std::uint64_t{0} << first), w);
+        const std::uint64_t mask = high & (~std::uint64_t{0} << first);
+        std::uint64_t* word = open_.data() + std::size_t(s.row0) * std::size_t(words_) + std::size_t(w);
+        for (int row = s.row0; row <= s.row1; ++row, word += words_)
+            visit(*word, mask);
     }
 }
 
 void DrawWalk::closeUnder(const Rect& rect)
 {
-    const Span s = grid_.whole(rect);
-    for (int row = s.row0; row <= s.row1; ++row)
-        forEachWord(row, s.column0, s.column1, [&](std::uint64_t& word, std::uint64_t mask, int) {
-            openCount_ -= std::popcount(word & mask);
-            word &= ~mask;
-        });
+    forEachWord(grid_.whole(rect), [&](std::uint64_t& word, std::uint64_t mask) {
+        if (word != 0 && (word & ~mask) == 0)
+            --openWords_;
+        word &= ~mask;
+    });
 }
 
 void DrawWalk::addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const
@@ -339,13 +338,13 @@ bool DrawWalk::draw(const Control& control, Paints what, const Rect& rect, const
     list_.draws.push_back(draw);
     if (what == Paints::Opaque)
         closeUnder(rect);
-    return openCount_ != 0;
+    return openWords_ != 0;
 }
 
 DrawList DrawWalk::finish()
 {
     // The form's colour shows where no control covers a whole tile.
-    if (openCount_ != 0)
+    if (openWords_ != 0)
         addOpen({0, grid_.columns - 1, 0, grid_.rows - 1}, grid_.bounds(), list_.background);
     std::reverse(list_.draws.begin(), list_.draws.end());
     return std::move(list_);

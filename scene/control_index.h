@@ -300,14 +300,14 @@ private:
     // rectangles and to `within`.
     void addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const;
     template <class Visit>
-    void forEachWord(int row, int column0, int column1, Visit visit);
+    void forEachWord(const Span& s, Visit visit);
 
     std::vector<Rect> area_;
     TileGrid grid_;
     int words_ = 0; // a row's
     std::vector<std::uint64_t> open_;
-    int openCount_ = 0;
-    DrawList list_; // from the top down until finish()
+    int openWords_ = 0; // the words of open_ with a tile still open
+    DrawList list_;     // from the top down until finish()
 };
 
 // What a paint of `area` (disjoint rectangles) draws now. `paints` is the
