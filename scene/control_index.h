@@ -316,9 +316,11 @@ template <class PaintsOf>
 DrawList drawList(const ControlIndex& index, const PaintsOf& paints, std::span<const Rect> area)
 {
     DrawWalk walk(area);
-    index.walkDown(paints, [&](const Control& control, Paints what, const Rect& rect, const Rect* shows) {
-        return walk.visit(control, what, rect, shows);
-    });
+    // Inline at both of walkDown's calls: left as a call, it was one more
+    // call for each of the tens of thousands of controls a frame passes over.
+    index.walkDown(
+        paints, [&](const Control& control, Paints what, const Rect& rect, const Rect* shows)
+                    __attribute__((always_inline)) { return walk.visit(control, what, rect, shows); });
     return walk.finish();
 }
 
