@@ -347,7 +347,7 @@ std::vector<Measure> measureWindow()
     frames(100'000, 10);
 
     const auto strike = [&](int susliks, double goalMs) {
-        std::vector<double> handler, first, later;
+        std::vector<double> handler, first, later, settling;
         for (int run = 0; run < 3; ++run) {
             WindowedGame game;
             addSusliks(game.form, susliks);
@@ -373,6 +373,11 @@ std::vector<Measure> measureWindow()
                 worst = std::max(worst, frameMs(game, counter));
             }
             later.push_back(worst);
+            // The next frame is the one in which the moved holes and the
+            // new trophies, unchanged since, settle: outside the hitch's
+            // three frames, but a frame a player sees too.
+            game.form.Timer2Timer();
+            settling.push_back(frameMs(game, counter));
             game.window.view().removeEventFilter(&counter);
         }
         const auto range = [](const std::vector<double>& v) {
@@ -389,6 +394,8 @@ std::vector<Measure> measureWindow()
                             hitch <= goalMs});
         measures.push_back({"  ... handler, first frame, worst later frame (ms, 3 strikes)",
                             range(handler) + ", " + range(first) + ", " + range(later), "-", "", "-", true});
+        measures.push_back({"  ... the fourth frame, where what the strike moved settles (ms, 3 strikes)",
+                            range(settling), "one 60 Hz frame", "", "-", true});
     };
     strike(10'000, 1000.0 / 60);
     strike(100'000, 50);
