@@ -347,7 +347,7 @@ std::vector<Measure> measureWindow()
     frames(100'000, 10);
 
     const auto strike = [&](int susliks, double goalMs) {
-        std::vector<double> handler, first, later, settling;
+        std::vector<double> handler, first, later, settling, settlingFloor;
         for (int run = 0; run < 3; ++run) {
             WindowedGame game;
             addSusliks(game.form, susliks);
@@ -378,11 +378,12 @@ std::vector<Measure> measureWindow()
             // three frames, but a frame a player sees too.
             game.form.Timer2Timer();
             settling.push_back(frameMs(game, counter));
+            settlingFloor.push_back(frameFloorMs(game.form, game.window.view().size()));
             game.window.view().removeEventFilter(&counter);
         }
-        const auto range = [](const std::vector<double>& v) {
-            return format("%.1f", *std::min_element(v.begin(), v.end())) + "-" +
-                   format("%.1f", *std::max_element(v.begin(), v.end()));
+        const auto range = [](const std::vector<double>& v, const char* digits = "%.1f") {
+            return format(digits, *std::min_element(v.begin(), v.end())) + "-" +
+                   format(digits, *std::max_element(v.begin(), v.end()));
         };
         double hitch = 0;
         for (std::size_t i = 0; i < handler.size(); ++i)
@@ -394,8 +395,13 @@ std::vector<Measure> measureWindow()
                             hitch <= goalMs});
         measures.push_back({"  ... handler, first frame, worst later frame (ms, 3 strikes)",
                             range(handler) + ", " + range(first) + ", " + range(later), "-", "", "-", true});
-        measures.push_back({"  ... the fourth frame, where what the strike moved settles (ms, 3 strikes)",
-                            range(settling), "one 60 Hz frame", "", "-", true});
+        std::vector<double> settlingRatio;
+        for (std::size_t i = 0; i < settling.size(); ++i)
+            settlingRatio.push_back(settling[i] / settlingFloor[i]);
+        measures.push_back(
+            {"  ... the fourth frame, where what the strike moved settles (ms, 3 strikes, play)",
+             range(settling), range(settlingFloor, "%.3f") + " ms (write + read)",
+             range(settlingRatio, "%.0f") + "x", "-", true});
     };
     strike(10'000, 1000.0 / 60);
     strike(100'000, 50);
