@@ -49,37 +49,18 @@ QColor toQColor(scene::Color color)
     return QColor(color.red(), color.green(), color.blue());
 }
 
-CaptionWidth::CaptionWidth() : metrics_(formFont())
+CaptionWidth::CaptionWidth()
+    : metrics_(formFont()), counters_([exact = QFontMetricsF(formFont())](std::string_view text) {
+          return exact.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+      })
 {
-    advances_.fill(-1);
-    const QFontMetricsF exact(formFont());
-    const auto fixed = [&](const QString& text) { return qRound(exact.horizontalAdvance(text) * 64); };
-    std::array<int, 256> advances = advances_;
-    for (const char c : counterCharacters)
-        advances[static_cast<unsigned char>(c)] = fixed(QString(QChar(c)));
-    // Two characters together must be exactly as wide as each alone.
-    for (const char a : counterCharacters)
-        for (const char b : counterCharacters)
-            if (fixed(QString(QChar(a)) + QChar(b)) !=
-                advances[static_cast<unsigned char>(a)] + advances[static_cast<unsigned char>(b)])
-                return;
-    advances_ = advances;
 }
 
 int CaptionWidth::operator()(std::string_view caption) const
 {
-    std::int64_t sum = caption.empty() ? -1 : 0;
-    for (const char c : caption) {
-        const int advance = advances_[static_cast<unsigned char>(c)];
-        if (advance < 0) {
-            sum = -1;
-            break;
-        }
-        sum += advance;
-    }
-    // Rounded as the layout rounds its width: half a pixel up.
-    if (sum >= 0)
-        return static_cast<int>((sum + 32) >> 6);
+    // A counter's width as the layout rounds it: half a pixel up.
+    if (const int width = counters_(caption); width >= 0)
+        return width;
     return metrics_.horizontalAdvance(
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/counter_widths.h"
 #include "scene/form.h"
 
 #include <QColor>
@@ -59,13 +60,8 @@ public:
     int operator()(std::string_view caption) const;
 
 private:
-    static constexpr std::string_view counterCharacters = "-0123456789";
-
     QFontMetrics metrics_;
-    // Advances in 1/64 pixel, as the text layout keeps them, by character:
-    // -1 for any other character, and for all when the font kerns or joins
-    // some pair of these.
-    std::array<int, 256> advances_{};
+    scene::CounterWidths counters_;
 };
 
 // What a window repaints for the scene's dirty region: its rectangles,

@@ -2,12 +2,16 @@
 // two of them, a shot takes one from a supply.
 
 #include "game/counter_label.h"
+#include "scene/counter_widths.h"
 
 #include "tests/bare_form.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +90,64 @@ TEST(Count, ALongerOrShorterCountIsMeasuredAgainAndListedForPainting)
     f.form.clearDirty();
     f.label.setCaption("42");
     EXPECT_TRUE(f.form.changes().empty());
+}
+
+// A font of fixed advances, in pixels, that may kern some pairs.
+struct FakeFont {
+    std::map<char, double> advances{{'-', 3.5},  {'0', 6.25}, {'1', 6.25}, {'2', 6.25},
+                                    {'3', 6.25}, {'4', 6.25}, {'5', 6.25}, {'6', 6.25},
+                                    {'7', 6.25}, {'8', 6.25}, {'9', 7}};
+    std::map<std::string, double> kerning;
+
+    double operator()(std::string_view text) const
+    {
+        double sum = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto advance = advances.find(text[i]);
+            sum += advance == advances.end() ? 5 : advance->second;
+            if (i > 0)
+                if (const auto kern = kerning.find(std::string(text.substr(i - 1, 2))); kern != kerning.end())
+                    sum += kern->second;
+        }
+        return sum;
+    }
+};
+
+TEST(CounterWidths, AddsTheAdvancesAndRoundsHalfUpWhereTheFontSetsThemAsTheyAre)
+{
+    const scene::CounterWidths widths{FakeFont{}};
+    const std::pair<const char*, int> cases[] = {
+        {"0", 6},    // 6.25
+        {"10", 13},  // 12.5, half up
+        {"9", 7},    // digits need not share one advance
+        {"-1", 10},  // 9.75
+        {"123", 19}, // 18.75
+        {"-2147483648", 66},
+        {"", -1}, // nothing to add up: the platform measures it
+        {"12a", -1},
+        {"+5", -1},
+        {"1 2", -1},
+    };
+    for (const auto& [caption, width] : cases)
+        EXPECT_EQ(widths(caption), width) << '"' << caption << '"';
+}
+
+TEST(CounterWidths, LeavesEveryCaptionToTheLayoutWhenTheFontKernsAPairOrPlacesFinerThanItKeeps)
+{
+    std::vector<std::pair<std::string, FakeFont>> fonts;
+    for (const char* pair : {"11", "-1", "90"}) {
+        FakeFont font;
+        font.kerning[pair] = -0.25;
+        fonts.emplace_back(std::string(pair) + " kerned", font);
+    }
+    FakeFont fine;
+    fine.advances['7'] = 6.1; // not a binary fraction of a pixel
+    fonts.emplace_back("7 at 6.1 pixels", fine);
+    for (const auto& [what, font] : fonts) {
+        const scene::CounterWidths widths{font};
+        for (const char* caption : {"0", "11", "42", "-7"})
+            EXPECT_EQ(widths(caption), -1) << caption << ", " << what;
+    }
 }
 
 } // namespace

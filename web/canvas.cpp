@@ -1,5 +1,6 @@
 #include "web/canvas.h"
 
+#include "scene/counter_widths.h"
 #include "scene/screen_fit.h"
 
 #include <emscripten/emscripten.h>
@@ -27,6 +28,9 @@ EM_JS(void, js_label, (int left, int top, int width, int height, const char* cap
 });
 EM_JS(int, js_text_width, (const char* caption, int length), {
     return Module.suslikPage.textWidth(UTF8ToString(caption, length));
+});
+EM_JS(double, js_text_advance, (const char* text, int length), {
+    return Module.suslikPage.textAdvance(UTF8ToString(text, length));
 });
 // clang-format on
 
@@ -60,6 +64,11 @@ void label(int left, int top, int width, int height, std::string_view caption, i
 
 int textWidth(std::string_view caption)
 {
+    // Learnt from the page's font at the first caption measured.
+    static const scene::CounterWidths counters(
+        [](std::string_view text) { return js_text_advance(text.data(), static_cast<int>(text.size())); });
+    if (const int width = counters(caption); width >= 0)
+        return width;
     return js_text_width(caption.data(), static_cast<int>(caption.size()));
 }
 

@@ -795,6 +795,8 @@ Module.suslikPage = (function () {
 
     textWidth: function (text) { return Math.round(measurer.measureText(text).width); },
 
+    textAdvance: function (text) { return measurer.measureText(text).width; },
+
     framePainted: function () {
       if (!firstFrame)
         return;

@@ -1,7 +1,8 @@
-// The browser's frames: a page with the web painter and two games on a
+// The browser's frames: a page with the web painter and three games on a
 // virtual clock: 1 000 susliks and 10 000 trophies won by real shots, for the
-// full repaint, and 10 000 susliks spread by "&suslik+", for the frame after
-// a Timer2 tick that the desktop's window is timed for too. bench/web/run.mjs
+// full repaint; 10 000 susliks spread by "&suslik+", for the frame after
+// a Timer2 tick that the desktop's window is timed for too; and 10 000
+// susliks with a bomb to strike them with, for the strike and its frame. bench/web/run.mjs
 // opens it in headless Chromium and calls the functions below; the full
 // repaint's floor issues the same canvas calls from a list worked out
 // beforehand, with nothing of ours.
@@ -53,12 +54,28 @@ struct MovingScene {
 
 std::unique_ptr<MovingScene> moving;
 
+// 10 000 susliks and a bomb won by 100 aimed kills: the strike kills them
+// all, and its kills pay bombs for the next strikes.
+struct StrikeScene {
+    StrikeScene() : game(11, web::canvas::textWidth), painter(game.form, game::pictureSet)
+    {
+        bench::addSusliks(game.form, 10'000);
+        bench::winTrophies(game, 100);
+        painter.paintDirty(game.form);
+    }
+    bench::HeadlessGame game;
+    web::CanvasPainter painter;
+};
+
+std::unique_ptr<StrikeScene> striking;
+
 } // namespace
 
 int main()
 {
     painted = std::make_unique<PaintScene>();
     moving = std::make_unique<MovingScene>();
+    striking = std::make_unique<StrikeScene>();
     js_size_canvas(painted->game.form.Width(), painted->game.form.Height());
     web::usePictures(game::pictureSet);
     EM_ASM({ document.documentElement.dataset.painted = 'true'; });
@@ -95,6 +112,23 @@ EMSCRIPTEN_KEEPALIVE void bench_moving_tick()
 
 // The frame the page paints for what the tick changed.
 EMSCRIPTEN_KEEPALIVE void bench_moving_frame() { moving->painter.paintDirty(moving->game.form); }
+
+// The strike: the bomb is dropped, then its handler (the kills) runs; false
+// if no bomb is left to drop.
+EMSCRIPTEN_KEEPALIVE int bench_strike_drop()
+{
+    if (!striking->game.form.Nuclearbomb1->Enabled())
+        return 0;
+    striking->game.form.Nuclearbomb1->Click();
+    return 1;
+}
+EMSCRIPTEN_KEEPALIVE void bench_strike() { striking->game.form.Timer1Timer(); }
+
+// The frame the page paints after it.
+EMSCRIPTEN_KEEPALIVE void bench_strike_frame() { striking->painter.paintDirty(striking->game.form); }
+
+// A caption's width as the game measures it on the page (tests).
+EMSCRIPTEN_KEEPALIVE int bench_text_width(const char* caption) { return web::canvas::textWidth(caption); }
 
 // Lists, for the floor, the canvas calls a full repaint makes: what the
 // painter draws (kind 0 picture, 1 shape, 2 label) with `cull`, or every

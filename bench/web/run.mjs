@@ -135,6 +135,28 @@ try {
     `${frame.frame.toFixed(2)} ms (max ${frame.max.toFixed(1)})`,
     `${frame.floor.toFixed(2)} ms (one write of the canvas)`, `${(frame.frame / frame.floor).toFixed(1)}×`,
     '≤ 5×', frame.frame <= 5 * frame.floor);
+  // The strike on 10 000 susliks: its handler (the kills) and the frame the
+  // page paints after it, rasterised; three strikes, each with a bomb that
+  // the strike before paid for.
+  const strike = await browser.evaluate(`(() => {
+    const context = document.getElementById('client').getContext('2d');
+    const handler = [], frame = [];
+    for (let i = 0; i < 3 && Module._bench_strike_drop(); ++i) {
+      const start = performance.now();
+      Module._bench_strike();
+      const killed = performance.now();
+      Module._bench_strike_frame();
+      context.getImageData(0, 0, 1, 1);
+      handler.push(killed - start);
+      frame.push(performance.now() - killed);
+    }
+    return { handler, frame };
+  })()`);
+  const hitch = Math.max(...strike.handler.map((h, i) => h + strike.frame[i]));
+  const range = (v) => `${Math.min(...v).toFixed(1)}–${Math.max(...v).toFixed(1)}`;
+  row(`strike's hitch on 10 000 susliks: handler + frame, worst of ${strike.handler.length}, headless Chromium (play)`,
+    `${hitch.toFixed(1)} ms (handler ${range(strike.handler)}, frame ${range(strike.frame)})`,
+    'one 60 Hz frame', '—', '≤ 16.7 ms', strike.handler.length === 3 && hitch <= 1000 / 60);
 } finally {
   await browser.close();
   siteServer.close();

@@ -46,3 +46,26 @@ test('every full repaint that leaves hidden controls out equals one that draws t
     server.close();
   }
 });
+
+test('a counter caption measures on the page what the browser lays out for it', async () => {
+  // The game adds a counter's width up from its characters' advances; the
+  // browser lays the whole text out. Every count from -999 to 9 999, and
+  // longer ones.
+  const server = await serve(join(site, '..', 'bench'));
+  const browser = await Browser.launch();
+  try {
+    await browser.open(`http://127.0.0.1:${server.address().port}/paint.html`);
+    await browser.until('document.documentElement.dataset.painted === "true"', 60000);
+    const differ = await browser.evaluate(`(() => {
+      const captions = ['2147483647', '-2147483648', '1000000000', '123456789', '99999999', '-1-1', '0-'];
+      for (let n = -999; n <= 9999; ++n) captions.push(String(n));
+      return captions.filter((caption) =>
+        Module.ccall('bench_text_width', 'number', ['string'], [caption]) !== Module.suslikPage.textWidth(caption));
+    })()`);
+    assert.deepEqual(differ, []);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
