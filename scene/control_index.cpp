@@ -7,12 +7,48 @@
 
 namespace scene {
 
+namespace {
+
+// Calls visit(word, mask) for each word of a bitmap of `stride` words a
+// row that holds bits from column0 to column1 of rows row0 to row1 (bounds
+// included), with the mask of those columns in it; a column of words at a
+// time, so that each mask is worked out once; until a call returns true.
+// Returns whether one did.
+template <class Word, class Visit>
+bool forEachWordOf(Word* bits, std::size_t stride, int column0, int column1, int row0, int row1, Visit visit)
+{
+    if (column0 > column1 || row0 > row1)
+        return false;
+    for (int w = column0 >> 6; w <= column1 >> 6; ++w) {
+        const int first = std::max(column0 - w * 64, 0), last = std::min(column1 - w * 64, 63);
+        const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+        const std::uint64_t mask = high & (~std::uint64_t{0} << first);
+        Word* word = bits + std::size_t(row0) * stride + std::size_t(w);
+        for (int row = row0; row <= row1; ++row, word += stride)
+            if (visit(*word, mask))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void PixelMask::reset(const Rect& bounds)
 {
     bounds_ = bounds;
     words_ = (std::size_t(std::max(bounds.width, 0)) + 63) / 64;
     bits_.assign(words_ * std::size_t(std::max(bounds.height, 0)), 0);
     bits_.shrink_to_fit(); // after a larger area, only what this one needs
+    const std::size_t blockColumns = (std::size_t(std::max(bounds.width, 0)) + 7) / 8;
+    blockWords_ = (blockColumns + 63) / 64;
+    whole_.assign(blockWords_ * ((std::size_t(std::max(bounds.height, 0)) + 7) / 8), 0);
+    whole_.shrink_to_fit();
+}
+
+PixelMask::Blocks PixelMask::touched(const Rect& rect) const
+{
+    const int x = rect.left - bounds_.left, y = rect.top - bounds_.top;
+    return {x >> 3, (x + rect.width - 1) >> 3, y >> 3, (y + rect.height - 1) >> 3};
 }
 
 // Calls visit(word, mask, left, y) for the words of each row of `rect`,
@@ -45,6 +81,10 @@ bool PixelMask::forEachWord(Self& self, const Rect& rect, Visit visit)
 
 bool PixelMask::anyOpen(const Rect& rect) const
 {
+    const Blocks b = touched(rect);
+    if (!forEachWordOf(whole_.data(), blockWords_, b.column0, b.column1, b.row0, b.row1,
+                       [](std::uint64_t word, std::uint64_t mask) { return (word & mask) != mask; }))
+        return false; // every block it touches is covered whole
     return forEachWord(*this, rect,
                        [](std::uint64_t word, std::uint64_t mask, int, int) { return (~word & mask) != 0; });
 }
@@ -73,6 +113,25 @@ void PixelMask::cover(const Rect& rect)
         word |= mask;
         return false;
     });
+    // The blocks it touches that are now covered whole, by it alone or
+    // with the covers before it.
+    const Blocks b = touched(rect);
+    const int columns = bounds_.width >> 3, rows = bounds_.height >> 3; // the blocks of 8 × 8 pixels
+    for (int row = b.row0; row <= std::min(b.row1, rows - 1); ++row)
+        for (int column = b.column0; column <= std::min(b.column1, columns - 1); ++column) {
+            std::uint64_t& block = whole_[std::size_t(row) * blockWords_ + std::size_t(column >> 6)];
+            const std::uint64_t bit = std::uint64_t{1} << (column & 63);
+            if (block & bit)
+                continue;
+            const std::uint64_t* pixels =
+                bits_.data() + std::size_t(row) * 8 * words_ + std::size_t(column >> 3);
+            const int shift = (column & 7) * 8;
+            bool all = true;
+            for (int y = 0; y < 8 && all; ++y, pixels += words_)
+                all = ((*pixels >> shift) & 0xFF) == 0xFF;
+            if (all)
+                block |= bit;
+        }
 }
 
 TileGrid TileGrid::over(const Rect& bounds)
@@ -84,11 +143,8 @@ TileGrid TileGrid::over(const Rect& bounds)
 
 bool ControlIndex::anyBuried(const TileGrid::Span& tiles) const
 {
-    for (int row = tiles.row0; row <= tiles.row1; ++row)
-        for (int column = tiles.column0; column <= tiles.column1; ++column)
-            if (buried_[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)])
-                return true;
-    return false;
+    return forEachWordOf(buried_.data(), buriedWords(), tiles.column0, tiles.column1, tiles.row0, tiles.row1,
+                         [](std::uint64_t word, std::uint64_t mask) { return (word & mask) != 0; });
 }
 
 void ControlIndex::update(const ControlPaints& paints, const Rect& area)
@@ -190,7 +246,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         for (std::size_t z = order.size(); z-- > 0;)
             if (place_[z] == still)
                 all.push_back({order[z], int(z), order[z]->paintedRect(), {}, Paints::Nothing});
-        buried_.assign(std::size_t(grid_.columns) * std::size_t(grid_.rows), 0);
+        buried_.assign(buriedWords() * std::size_t(grid_.rows), 0);
         buried_.shrink_to_fit();
         sortOut(all, paints);
     } else if (!settling.empty()) {
@@ -214,9 +270,11 @@ void ControlIndex::sortOut(const std::vector<Settled>& candidates, const Control
             continue;
         if (!covered_.anyOpen(rect)) {
             const TileGrid::Span tiles = grid_.touched(candidate.rect);
-            for (int row = tiles.row0; row <= tiles.row1; ++row)
-                for (int column = tiles.column0; column <= tiles.column1; ++column)
-                    buried_[std::size_t(row) * std::size_t(grid_.columns) + std::size_t(column)] = 1;
+            forEachWordOf(buried_.data(), buriedWords(), tiles.column0, tiles.column1, tiles.row0, tiles.row1,
+                          [](std::uint64_t& word, std::uint64_t mask) {
+                              word |= mask;
+                              return false;
+                          });
             continue;
         }
         shown_.push_back(candidate);
@@ -273,21 +331,15 @@ int DrawWalk::nextTile(int row, int from, int end, bool open) const
 }
 
 // Calls visit(word, mask) for each word that holds tiles of `s`, with the
-// mask of its columns among them; a column of words at a time, so that
-// each mask is worked out once.
+// mask of its columns among them.
 template <class Visit>
 void DrawWalk::forEachWord(const Span& s, Visit visit)
 {
-    if (s.isEmpty())
-        return;
-    for (int w = s.column0 >> 6; w <= s.column1 >> 6; ++w) {
-        const int first = std::max(s.column0 - w * 64, 0), last = std::min(s.column1 - w * 64, 63);
-        const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
-        const std::uint64_t mask = high & (~std::uint64_t{0} << first);
-        std::uint64_t* word = open_.data() + std::size_t(s.row0) * std::size_t(words_) + std::size_t(w);
-        for (int row = s.row0; row <= s.row1; ++row, word += words_)
-            visit(*word, mask);
-    }
+    forEachWordOf(open_.data(), std::size_t(words_), s.column0, s.column1, s.row0, s.row1,
+                  [&](std::uint64_t& word, std::uint64_t mask) {
+                      visit(word, mask);
+                      return false;
+                  });
 }
 
 void DrawWalk::closeUnder(const Rect& rect)

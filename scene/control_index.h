@@ -25,7 +25,11 @@ public:
     virtual Paints paints(const Control& control) const = 0;
 };
 
-// One bit for each pixel of a rectangle: set where it is covered.
+// One bit for each pixel of a rectangle: set where it is covered. Each
+// 8 × 8 block of pixels from the corner has a bit too, set once covers have
+// taken the whole block: where the field is covered many times over, most
+// looks end there, at a word for each row of blocks instead of each row of
+// pixels.
 class PixelMask {
 public:
     void reset(const Rect& bounds);
@@ -38,10 +42,17 @@ public:
 private:
     template <class Self, class Visit>
     static bool forEachWord(Self& self, const Rect& rect, Visit visit);
+    // The blocks that `rect` touches, bounds included.
+    struct Blocks {
+        int column0, column1, row0, row1;
+    };
+    Blocks touched(const Rect& rect) const;
 
     Rect bounds_;
     std::size_t words_ = 0;
     std::vector<std::uint64_t> bits_;
+    std::size_t blockWords_ = 0;
+    std::vector<std::uint64_t> whole_; // by block
 };
 
 // A grid of 8-pixel tiles from a corner on whole tiles: what the index and
@@ -191,10 +202,12 @@ private:
     std::vector<Moving> moving_; // in drawing order
     std::vector<Settled> shown_; // settled and not buried, in drawing order
     std::vector<std::int32_t> place_;
-    std::size_t known_ = 0;            // controls of the drawing order seen so far
-    TileGrid grid_;                    // over the client area given to the last update
-    PixelMask covered_;                // by settled controls, while sorting them out
-    std::vector<std::uint8_t> buried_; // by tile: whether a settled control lies buried there
+    std::size_t known_ = 0; // controls of the drawing order seen so far
+    TileGrid grid_;         // over the client area given to the last update
+    PixelMask covered_;     // by settled controls, while sorting them out
+    // A bit for each tile: set where a settled control lies buried.
+    std::vector<std::uint64_t> buried_;
+    std::size_t buriedWords() const { return (std::size_t(grid_.columns) + 63) / 64; } // a row's
 };
 
 // What a paint of an area draws, worked out by one walk of the index from

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,50 @@ TEST_F(IndexedForm, AnIndexWhoseWatchWasTakenStartsAgainAndMissesNoChange)
     EXPECT_EQ(paint(second), (Visits{"top", "bottom (shows 0,0 32x32)"}));
     EXPECT_EQ(paint(first), (Visits{"top", "bottom"})) << "the index whose watch was taken starts again";
     EXPECT_EQ(paintUntilSettled(first), (Visits{"top (shows 100,0 32x32)", "bottom (shows 0,0 32x32)"}));
+}
+
+// The mask of covered pixels against a plain grid of them: covers that
+// take blocks of 8 × 8 pixels whole alone or together, over bounds that
+// start and end off the blocks; after each cover, the looks at random
+// rectangles answer as the grid does.
+TEST(PixelMask, AnswersAsAGridOfPixelsDoesWhateverTheCoversBefore)
+{
+    const Rect bounds{3, 5, 61, 45};
+    std::mt19937 random(7);
+    const auto within = [&](int most) {
+        const int left = bounds.left + int(random() % unsigned(bounds.width));
+        const int top = bounds.top + int(random() % unsigned(bounds.height));
+        const int width = 1 + int(random() % unsigned(std::min(most, int(bounds.right() - left))));
+        const int height = 1 + int(random() % unsigned(std::min(most, int(bounds.bottom() - top))));
+        return Rect{left, top, width, height};
+    };
+    for (int round = 0; round < 20; ++round) {
+        scene::PixelMask mask;
+        mask.reset(bounds);
+        std::vector<bool> grid(std::size_t(bounds.width) * std::size_t(bounds.height), false);
+        const auto at = [&](int x, int y) {
+            return std::size_t(y - bounds.top) * std::size_t(bounds.width) + std::size_t(x - bounds.left);
+        };
+        const auto open = [&](int x, int y) { return !grid[at(x, y)]; };
+        for (int cover = 0; cover < 40; ++cover) {
+            const Rect covered = within(cover % 2 ? 12 : 30);
+            mask.cover(covered);
+            for (int y = covered.top; y < covered.bottom(); ++y)
+                for (int x = covered.left; x < covered.right(); ++x)
+                    grid[at(x, y)] = true;
+            for (int look = 0; look < 20; ++look) {
+                const Rect rect = within(look % 2 ? 9 : 40);
+                Rect box;
+                for (int y = rect.top; y < rect.bottom(); ++y)
+                    for (int x = rect.left; x < rect.right(); ++x)
+                        if (open(x, y))
+                            box = box.united({x, y, 1, 1});
+                ASSERT_EQ(mask.anyOpen(rect), !box.isEmpty())
+                    << text(rect) << " after " << cover + 1 << " covers";
+                ASSERT_EQ(text(mask.openBox(rect)), text(box)) << text(rect);
+            }
+        }
+    }
 }
 
 } // namespace
