@@ -10,21 +10,21 @@ namespace scene {
 namespace {
 
 // Calls visit(word, mask) for each word of a bitmap of `stride` words a
-// row that holds bits from column0 to column1 of rows row0 to row1 (bounds
-// included), with the mask of those columns in it; a column of words at a
+// row that holds the bits of the columns and rows of `s`, with the mask of
+// those columns in it; a column of words at a
 // time, so that each mask is worked out once; until a call returns true.
 // Returns whether one did.
 template <class Word, class Visit>
-bool forEachWordOf(Word* bits, std::size_t stride, int column0, int column1, int row0, int row1, Visit visit)
+bool forEachWordOf(Word* bits, std::size_t stride, const TileGrid::Span& s, Visit visit)
 {
-    if (column0 > column1 || row0 > row1)
+    if (s.isEmpty())
         return false;
-    for (int w = column0 >> 6; w <= column1 >> 6; ++w) {
-        const int first = std::max(column0 - w * 64, 0), last = std::min(column1 - w * 64, 63);
+    for (int w = s.column0 >> 6; w <= s.column1 >> 6; ++w) {
+        const int first = std::max(s.column0 - w * 64, 0), last = std::min(s.column1 - w * 64, 63);
         const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
         const std::uint64_t mask = high & (~std::uint64_t{0} << first);
-        Word* word = bits + std::size_t(row0) * stride + std::size_t(w);
-        for (int row = row0; row <= row1; ++row, word += stride)
+        Word* word = bits + std::size_t(s.row0) * stride + std::size_t(w);
+        for (int row = s.row0; row <= s.row1; ++row, word += stride)
             if (visit(*word, mask))
                 return true;
     }
@@ -45,10 +45,10 @@ void PixelMask::reset(const Rect& bounds)
     whole_.shrink_to_fit();
 }
 
-PixelMask::Blocks PixelMask::touched(const Rect& rect) const
+TileGrid::Span PixelMask::touched(const Rect& rect) const
 {
     const int x = rect.left - bounds_.left, y = rect.top - bounds_.top;
-    return {x >> 3, (x + rect.width - 1) >> 3, y >> 3, (y + rect.height - 1) >> 3};
+    return {x >> 3, (x + rect.width - 1) >> 3, y >> 3, (y + rect.height - 1) >> 3}; // columns, then rows
 }
 
 // Calls visit(word, mask, left, y) for the words of each row of `rect`,
@@ -81,8 +81,7 @@ bool PixelMask::forEachWord(Self& self, const Rect& rect, Visit visit)
 
 bool PixelMask::anyOpen(const Rect& rect) const
 {
-    const Blocks b = touched(rect);
-    if (!forEachWordOf(whole_.data(), blockWords_, b.column0, b.column1, b.row0, b.row1,
+    if (!forEachWordOf(whole_.data(), blockWords_, touched(rect),
                        [](std::uint64_t word, std::uint64_t mask) { return (word & mask) != mask; }))
         return false; // every block it touches is covered whole
     return forEachWord(*this, rect,
@@ -115,7 +114,7 @@ void PixelMask::cover(const Rect& rect)
     });
     // The blocks it touches that are now covered whole, by it alone or
     // with the covers before it.
-    const Blocks b = touched(rect);
+    const TileGrid::Span b = touched(rect);
     const int columns = bounds_.width >> 3, rows = bounds_.height >> 3; // the blocks of 8 × 8 pixels
     for (int row = b.row0; row <= std::min(b.row1, rows - 1); ++row)
         for (int column = b.column0; column <= std::min(b.column1, columns - 1); ++column) {
@@ -143,7 +142,7 @@ TileGrid TileGrid::over(const Rect& bounds)
 
 bool ControlIndex::anyBuried(const TileGrid::Span& tiles) const
 {
-    return forEachWordOf(buried_.data(), buriedWords(), tiles.column0, tiles.column1, tiles.row0, tiles.row1,
+    return forEachWordOf(buried_.data(), buriedWords(), tiles,
                          [](std::uint64_t word, std::uint64_t mask) { return (word & mask) != 0; });
 }
 
@@ -270,11 +269,10 @@ void ControlIndex::sortOut(const std::vector<Settled>& candidates, const Control
             continue;
         if (!covered_.anyOpen(rect)) {
             const TileGrid::Span tiles = grid_.touched(candidate.rect);
-            forEachWordOf(buried_.data(), buriedWords(), tiles.column0, tiles.column1, tiles.row0, tiles.row1,
-                          [](std::uint64_t& word, std::uint64_t mask) {
-                              word |= mask;
-                              return false;
-                          });
+            forEachWordOf(buried_.data(), buriedWords(), tiles, [](std::uint64_t& word, std::uint64_t mask) {
+                word |= mask;
+                return false;
+            });
             continue;
         }
         shown_.push_back(candidate);
@@ -310,8 +308,13 @@ DrawWalk::DrawWalk(std::span<const Rect> area)
     grid_ = TileGrid::over(bounds);
     words_ = (grid_.columns + 63) / 64;
     open_.assign(std::size_t(words_) * std::size_t(grid_.rows), 0);
-    for (const Rect& rect : area_)
-        forEachWord(grid_.touched(rect), [](std::uint64_t& word, std::uint64_t mask) { word |= mask; });
+    for (const Rect& rect : area_) {
+        forEachWordOf(open_.data(), std::size_t(words_), grid_.touched(rect),
+                      [](std::uint64_t& word, std::uint64_t mask) {
+                          word |= mask;
+                          return false;
+                      });
+    }
     openWords_ = int(std::count_if(open_.begin(), open_.end(), [](std::uint64_t word) { return word != 0; }));
 }
 
@@ -330,25 +333,15 @@ int DrawWalk::nextTile(int row, int from, int end, bool open) const
     return end;
 }
 
-// Calls visit(word, mask) for each word that holds tiles of `s`, with the
-// mask of its columns among them.
-template <class Visit>
-void DrawWalk::forEachWord(const Span& s, Visit visit)
-{
-    forEachWordOf(open_.data(), std::size_t(words_), s.column0, s.column1, s.row0, s.row1,
-                  [&](std::uint64_t& word, std::uint64_t mask) {
-                      visit(word, mask);
-                      return false;
-                  });
-}
-
 void DrawWalk::closeUnder(const Rect& rect)
 {
-    forEachWord(grid_.whole(rect), [&](std::uint64_t& word, std::uint64_t mask) {
-        if (word != 0 && (word & ~mask) == 0)
-            --openWords_;
-        word &= ~mask;
-    });
+    forEachWordOf(open_.data(), std::size_t(words_), grid_.whole(rect),
+                  [&](std::uint64_t& word, std::uint64_t mask) {
+                      if (word != 0 && (word & ~mask) == 0)
+                          --openWords_;
+                      word &= ~mask;
+                      return false;
+                  });
 }
 
 void DrawWalk::addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const

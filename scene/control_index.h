@@ -25,36 +25,6 @@ public:
     virtual Paints paints(const Control& control) const = 0;
 };
 
-// One bit for each pixel of a rectangle: set where it is covered. Each
-// 8 × 8 block of pixels from the corner has a bit too, set once covers have
-// taken the whole block: where the field is covered many times over, most
-// looks end there, at a word for each row of blocks instead of each row of
-// pixels.
-class PixelMask {
-public:
-    void reset(const Rect& bounds);
-    // Whether some pixel of `rect`, which lies within the bounds, is not.
-    bool anyOpen(const Rect& rect) const;
-    // The smallest rectangle holding every pixel of `rect` that is not.
-    Rect openBox(const Rect& rect) const;
-    void cover(const Rect& rect);
-
-private:
-    template <class Self, class Visit>
-    static bool forEachWord(Self& self, const Rect& rect, Visit visit);
-    // The blocks that `rect` touches, bounds included.
-    struct Blocks {
-        int column0, column1, row0, row1;
-    };
-    Blocks touched(const Rect& rect) const;
-
-    Rect bounds_;
-    std::size_t words_ = 0;
-    std::vector<std::uint64_t> bits_;
-    std::size_t blockWords_ = 0;
-    std::vector<std::uint64_t> whole_; // by block
-};
-
 // A grid of 8-pixel tiles from a corner on whole tiles: what the index and
 // the draw walk both cut the client area into.
 struct TileGrid {
@@ -93,6 +63,33 @@ private:
         return {int((l - left + in) >> shift), int((r - 1 - left - in) >> shift),
                 int((t - top + in) >> shift), int((b - 1 - top - in) >> shift)};
     }
+};
+
+// One bit for each pixel of a rectangle: set where it is covered. Each
+// 8 × 8 block of pixels from the corner has a bit too, set once covers have
+// taken the whole block: where the field is covered many times over, most
+// looks end there, at a word for each row of blocks instead of each row of
+// pixels.
+class PixelMask {
+public:
+    void reset(const Rect& bounds);
+    // Whether some pixel of `rect`, which lies within the bounds, is not.
+    bool anyOpen(const Rect& rect) const;
+    // The smallest rectangle holding every pixel of `rect` that is not.
+    Rect openBox(const Rect& rect) const;
+    void cover(const Rect& rect);
+
+private:
+    template <class Self, class Visit>
+    static bool forEachWord(Self& self, const Rect& rect, Visit visit);
+    // The blocks that `rect` touches.
+    TileGrid::Span touched(const Rect& rect) const;
+
+    Rect bounds_;
+    std::size_t words_ = 0;
+    std::vector<std::uint64_t> bits_;
+    std::size_t blockWords_ = 0;
+    std::vector<std::uint64_t> whole_; // by block
 };
 
 // What a painter keeps of a form's controls from paint to paint, so that a
@@ -312,8 +309,6 @@ private:
     // Adds to `out` each run of open tiles among these, cut to the area's
     // rectangles and to `within`.
     void addOpen(const Span& s, const Rect& within, std::vector<Rect>& out) const;
-    template <class Visit>
-    void forEachWord(const Span& s, Visit visit);
 
     std::vector<Rect> area_;
     TileGrid grid_;
