@@ -22,12 +22,7 @@ public:
     explicit PictureStore(std::span<const scene::PictureInfo> set);
 
     // Whether this is a picture of the set (not none, nor one of another).
-    bool holds(const scene::Bitmap& bitmap) const
-    {
-        const std::less<const scene::PictureInfo*> before;
-        const scene::PictureInfo* info = bitmap.info();
-        return info && !before(info, set_.data()) && before(info, set_.data() + set_.size());
-    }
+    bool holds(const scene::Bitmap& bitmap) const { return scene::placeIn(bitmap, set_) >= 0; }
     // The pixels of a picture of the set, opaque; an empty pixmap or image
     // for any other.
     const QPixmap& pixmap(const scene::Bitmap& bitmap) const

@@ -1,6 +1,7 @@
 #include "desktop/scene_painter.h"
 
 #include "desktop/picture_store.h"
+#include "scene/compose.h"
 #include "scene/control_index.h"
 
 #include <QFontDatabase>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace desktop {
@@ -72,38 +72,6 @@ QRect toQRect(const scene::Rect& rect) { return {rect.left, rect.top, rect.width
 // Past this share of the client area, a dirty region is repainted whole.
 constexpr double wholeRepaintShare = 0.5;
 
-void paintImage(QPainter& painter, const scene::Image& image, const PictureStore& pictures)
-{
-    const QPixmap& pixmap = pictures.pixmap(image.Picture());
-    const scene::Rect painted = image.paintedRect();
-    // Natural size from the top-left corner, cut off at the control's bounds.
-    if (pixmap.isNull() || painted.isEmpty())
-        return;
-    // The whole picture, most often: the quicker call, a quarter cheaper.
-    if (painted.width == image.Picture().width() && painted.height == image.Picture().height())
-        painter.drawPixmap(QPoint(painted.left, painted.top), pixmap);
-    else
-        painter.drawPixmap(QPoint(painted.left, painted.top), pixmap,
-                           QRect(0, 0, painted.width, painted.height));
-}
-
-void paintShape(QPainter& painter, const scene::Shape& shape)
-{
-    const QRect bounds = toQRect(shape.bounds());
-    if (bounds.isEmpty())
-        return;
-    // Filled rectangles, not a stroked pen, so that the outline stays one
-    // pixel of the layout at every device pixel ratio.
-    painter.fillRect(bounds, toQColor(shape.Brush()));
-    if (shape.Pen() == shape.Brush())
-        return; // the outline would not show
-    const QColor pen = toQColor(shape.Pen());
-    painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 1), pen);
-    painter.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1), pen);
-    painter.fillRect(QRect(bounds.left(), bounds.top(), 1, bounds.height()), pen);
-    painter.fillRect(QRect(bounds.right(), bounds.top(), 1, bounds.height()), pen);
-}
-
 void paintLabel(QPainter& painter, const scene::Label& label, const scene::Form& form)
 {
     const QRect bounds = toQRect(label.paintedRect());
@@ -132,93 +100,6 @@ public:
 
 private:
     const PictureStore& pictures_;
-};
-
-// Draws a draw list with QPainter, for devices that are not drawn pixel for
-// pixel (other scales, transformed painters).
-void paintWithQPainter(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
-                       const scene::DrawList& list)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QColor formColour = toQColor(form.Color());
-    for (const scene::Rect& rect : list.background)
-        painter.fillRect(toQRect(rect), formColour);
-    painter.setFont(formFont());
-    for (const scene::DrawList::Draw& draw : list.draws)
-        for (const scene::Rect& clip : list.clipsOf(draw)) {
-            painter.setClipRect(toQRect(clip));
-            switch (draw.control->kind()) {
-            case scene::ControlKind::Image:
-                paintImage(painter, static_cast<const scene::Image&>(*draw.control), pictures);
-                break;
-            case scene::ControlKind::Shape:
-                paintShape(painter, static_cast<const scene::Shape&>(*draw.control));
-                break;
-            case scene::ControlKind::Label:
-                paintLabel(painter, static_cast<const scene::Label&>(*draw.control), form);
-                break;
-            }
-        }
-    painter.restore();
-}
-
-// The pixels of an opaque 32-bit image written directly, in the paint's
-// own coordinates: opaque pictures are copied row by row and filled
-// rectangles are set, exactly as QPainter sets those pixels, with none of
-// its per-call work.
-class Pixels {
-public:
-    // `origin` is where the paint's (0, 0) lies in the image; nothing is
-    // written outside `within`.
-    Pixels(QImage& image, QPoint origin, const QRect& within)
-        : stride_(image.bytesPerLine() / 4), bits_(reinterpret_cast<std::uint32_t*>(image.bits()) +
-                                                   std::ptrdiff_t(origin.y()) * stride_ + origin.x()),
-          rect_(scene::Rect{-origin.x(), -origin.y(), image.width(), image.height()}.intersected(
-              {within.x(), within.y(), within.width(), within.height()}))
-    {
-    }
-
-    void fill(const scene::Rect& rect, QRgb colour)
-    {
-        const scene::Rect r = rect.intersected(rect_);
-        if (r.isEmpty())
-            return;
-        // One row set pixel by pixel, the others copied from it: the
-        // library's copy is vectorised at every optimisation level.
-        std::uint32_t* first = bits_ + std::ptrdiff_t(r.top) * stride_ + r.left;
-        std::fill_n(first, r.width, colour);
-        for (std::uint32_t* row = first + stride_; row < first + std::ptrdiff_t(r.height) * stride_;
-             row += stride_)
-            std::memcpy(row, first, std::size_t(r.width) * 4);
-    }
-
-    // Copies `source` with its top-left corner at (left, top), within `clip`.
-    void copy(const QImage& source, int left, int top, const scene::Rect& clip)
-    {
-        const scene::Rect r =
-            scene::Rect{left, top, source.width(), source.height()}.intersected(clip).intersected(rect_);
-        if (r.isEmpty())
-            return;
-        const auto* from = reinterpret_cast<const std::uint32_t*>(source.constBits());
-        const std::ptrdiff_t fromStride = source.bytesPerLine() / 4;
-        std::uint32_t* to = bits_ + std::ptrdiff_t(r.top) * stride_ + r.left;
-        from += std::ptrdiff_t(r.top - top) * fromStride + (r.left - left);
-        // A whole row of a 32-pixel picture, the trophies' and susliks'
-        // width, as one copy of a known size the compiler does inline.
-        if (r.width == 32) {
-            for (int y = 0; y < r.height; ++y, to += stride_, from += fromStride)
-                std::memcpy(to, from, std::size_t{32} * 4);
-            return;
-        }
-        for (int y = 0; y < r.height; ++y, to += stride_, from += fromStride)
-            std::memcpy(to, from, std::size_t(r.width) * 4);
-    }
-
-private:
-    std::ptrdiff_t stride_;
-    std::uint32_t* bits_;
-    scene::Rect rect_;
 };
 
 // The image a painter's pixels end up in, where they can be set directly:
@@ -272,6 +153,38 @@ QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client)
         return client;
     return region;
 }
+
+// The desktop's pixels: Qt's, the store's pictures, and each label's
+// caption drawn once on the form's colour.
+class ScenePainter::Pixels final : public scene::PixelSource {
+public:
+    // With `captions`, labels are composed with their captions; without,
+    // on the form's colour alone.
+    Pixels(ScenePainter& painter, const PictureStore& pictures, QRgb formColour, bool captions)
+        : painter_(painter), pictures_(pictures), formColour_(formColour), captions_(captions)
+    {
+    }
+    std::uint32_t pixel(scene::Color color) const override { return toQColor(color).rgb(); }
+    scene::Pixmap picture(const scene::Image& image) const override
+    {
+        return pixmapOf(pictures_.image(image.Picture()));
+    }
+    scene::Pixmap caption(const scene::Label& label) override
+    {
+        return captions_ ? pixmapOf(painter_.labelImage(label, formColour_)) : scene::Pixmap{};
+    }
+
+private:
+    static scene::Pixmap pixmapOf(const QImage& image)
+    {
+        return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4,
+                image.width(), image.height()};
+    }
+    ScenePainter& painter_;
+    const PictureStore& pictures_;
+    QRgb formColour_;
+    bool captions_;
+};
 
 const QImage& ScenePainter::labelImage(const scene::Label& label, QRgb colour)
 {
@@ -327,56 +240,39 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
     } else {
         list = scene::drawList(form, paints, areaRects);
     }
+    // Composed in the device's own pixels where it has one a layout pixel;
+    // else in a frame of the painter's own, drawn onto the device at its
+    // scale, and each label's caption drawn over where it shows, at the
+    // device's own resolution.
     QPoint origin;
     QImage* image = bounds.left() < 0 || bounds.top() < 0 ? nullptr : directImage(painter, origin);
-    if (!image) {
-        composedSize_ = QSize();
-        paintWithQPainter(painter, form, pictures, list);
-        return;
+    if (image) {
+        frame_ = QImage();
+    } else {
+        if (frame_.size() != device.size())
+            frame_ = QImage(device.size(), QImage::Format_RGB32);
+        image = &frame_;
     }
-
-    // Composed in the device's own pixels: every pixel of the area is set
-    // afresh, the form's colour where no control shows.
     composedSize_ = image->size();
-    Pixels pixels(*image, origin, device);
-    const QRgb formColour = toQColor(form.Color()).rgb();
-    for (const scene::Rect& rect : list.background)
-        pixels.fill(rect, formColour);
-    for (const scene::DrawList::Draw& draw : list.draws) {
-        const scene::Control& control = *draw.control;
-        const scene::Rect painted = control.paintedRect();
-        switch (control.kind()) {
-        case scene::ControlKind::Image: {
-            const QImage& picture = pictures.image(static_cast<const scene::Image&>(control).Picture());
-            for (const scene::Rect& clip : list.clipsOf(draw))
-                pixels.copy(picture, painted.left, painted.top, clip);
-            break;
-        }
-        case scene::ControlKind::Shape: {
-            const auto& shape = static_cast<const scene::Shape&>(control);
-            const QRgb brush = toQColor(shape.Brush()).rgb();
-            const QRgb pen = toQColor(shape.Pen()).rgb();
-            const int right = painted.left + painted.width - 1, bottom = painted.top + painted.height - 1;
-            for (const scene::Rect& clip : list.clipsOf(draw)) {
-                pixels.fill(clip, brush);
-                if (pen == brush)
-                    continue;
-                for (const scene::Rect& edge : {scene::Rect{painted.left, painted.top, painted.width, 1},
-                                                scene::Rect{painted.left, bottom, painted.width, 1},
-                                                scene::Rect{painted.left, painted.top, 1, painted.height},
-                                                scene::Rect{right, painted.top, 1, painted.height}})
-                    pixels.fill(edge.intersected(clip), pen);
+    scene::Surface surface(reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4,
+                           image->width(), image->height(), origin.x(), origin.y(),
+                           {device.x(), device.y(), device.width(), device.height()});
+    Pixels source(*this, pictures, toQColor(form.Color()).rgb(), image != &frame_);
+    scene::compose(surface, list, form.Color(), source);
+    if (image != &frame_)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRect& rect : area)
+        painter.drawImage(rect & device, frame_, rect & device);
+    painter.setFont(formFont());
+    for (const scene::DrawList::Draw& draw : list.draws)
+        if (draw.control->kind() == scene::ControlKind::Label)
+            for (const scene::Rect& shown : list.shownOf(draw)) {
+                painter.setClipRect(toQRect(shown));
+                paintLabel(painter, static_cast<const scene::Label&>(*draw.control), form);
             }
-            break;
-        }
-        case scene::ControlKind::Label: {
-            const QImage& caption = labelImage(static_cast<const scene::Label&>(control), formColour);
-            for (const scene::Rect& clip : list.clipsOf(draw))
-                pixels.copy(caption, painted.left, painted.top, clip);
-            break;
-        }
-        }
-    }
+    painter.restore();
 }
 
 ScenePainter::ScenePainter() = default;

@@ -76,7 +76,9 @@ QRegion repaintRegion(const scene::DirtyRegion& dirty, const QRect& client);
 // to `area`. The controls are walked once, whatever the number of
 // rectangles in `area`. On a device of scale 1 whose pixels the raster
 // engine writes (an image, or a window's backing store) the picture is
-// composed in those pixels directly; otherwise it is drawn with QPainter.
+// composed in those pixels directly; otherwise in a frame of the painter's
+// own at scale 1, drawn onto the device at its scale, with each caption
+// drawn over it at the device's resolution.
 // One painter serves one form: it keeps the pictures' pixels and each
 // label's drawn caption.
 class ScenePainter {
@@ -94,12 +96,13 @@ public:
     void paintOnce(QPainter& painter, const scene::Form& form, const PictureStore& pictures,
                    const QRegion& area);
 
-    // The frame composed in, in pixels: the device's own at the last paint
-    // of scale 1 (the painter keeps none of its own), none after one at
-    // another scale.
+    // The frame composed in at the last paint, in pixels: the device's own
+    // at scale 1 (the painter then keeps none of its own), else the
+    // painter's own, at one pixel a layout pixel.
     QSize frameSize() const { return composedSize_; }
 
 private:
+    class Pixels;
     struct LabelImage {
         std::string caption;
         QRgb colour = 0;
@@ -112,6 +115,7 @@ private:
     // What the painter keeps of the controls from paint to paint.
     std::unique_ptr<scene::ControlIndex> index_;
     QSize composedSize_;
+    QImage frame_; // composed in for a device of another scale
     std::unordered_map<const scene::Label*, LabelImage> labels_;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string_view>
 
 namespace scene {
@@ -31,5 +34,14 @@ public:
 private:
     const PictureInfo* info_ = nullptr;
 };
+
+// A picture's place in a picture set; -1 for none, or one of another set.
+inline std::ptrdiff_t placeIn(const Bitmap& bitmap, std::span<const PictureInfo> set)
+{
+    const std::less<const PictureInfo*> before;
+    const PictureInfo* info = bitmap.info();
+    return info && !before(info, set.data()) && before(info, set.data() + set.size()) ? info - set.data()
+                                                                                      : -1;
+}
 
 } // namespace scene

@@ -295,6 +295,39 @@ std::vector<const Control*> DrawList::controlsIn(const Rect& rect) const
     return controls;
 }
 
+std::vector<Rect> DrawList::shownOf(const Draw& draw) const
+{
+    std::vector<Rect> shown(clips.begin() + std::ptrdiff_t(draw.firstClip),
+                            clips.begin() + std::ptrdiff_t(draw.endClip));
+    Rect bounds;
+    for (const Rect& clip : shown)
+        bounds = bounds.united(clip);
+    std::vector<Rect> left;
+    for (std::size_t c = 0; c < draw.firstClip && !shown.empty(); ++c) {
+        const Rect& over = clips[c];
+        if (!over.intersects(bounds))
+            continue;
+        left.clear();
+        for (const Rect& piece : shown) {
+            const Rect cut = piece.intersected(over);
+            if (cut.isEmpty()) {
+                left.push_back(piece);
+                continue;
+            }
+            // What lies above, below, and to either side of the cut.
+            for (const Rect& rest :
+                 {Rect{piece.left, piece.top, piece.width, cut.top - piece.top},
+                  Rect{piece.left, int(cut.bottom()), piece.width, int(piece.bottom() - cut.bottom())},
+                  Rect{piece.left, cut.top, cut.left - piece.left, cut.height},
+                  Rect{int(cut.right()), cut.top, int(piece.right() - cut.right()), cut.height}})
+                if (!rest.isEmpty())
+                    left.push_back(rest);
+        }
+        shown.swap(left);
+    }
+    return shown;
+}
+
 DrawWalk::DrawWalk(std::span<const Rect> area)
 {
     Rect bounds;

@@ -221,7 +221,9 @@ struct DrawList {
     };
     std::vector<Rect> background; // where the form's colour shows
     std::vector<Draw> draws;      // in drawing order
-    std::vector<Rect> clips;      // within the area and the control's painted rectangle
+    // Within the area and the control's painted rectangle; those of the
+    // draws later in drawing order come first.
+    std::vector<Rect> clips;
 
     std::span<const Rect> clipsOf(const Draw& draw) const
     {
@@ -231,6 +233,9 @@ struct DrawList {
     // order: drawn whole over the form's colour and clipped to it, they
     // paint it as the list does.
     std::vector<const Control*> controlsIn(const Rect& rect) const;
+    // Where a listed control shows: its clips less those of the draws over
+    // it, opaque ones.
+    std::vector<Rect> shownOf(const Draw& draw) const;
 };
 
 // The walk behind a draw list: the area cut into 8-pixel tiles, each open

@@ -7,24 +7,24 @@
 
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // clang-format off
 EM_JS(int, js_client_width, (), { return Module.suslikPage.clientWidth(); });
 EM_JS(int, js_client_height, (), { return Module.suslikPage.clientHeight(); });
-EM_JS(void, js_begin_area, (int left, int top, int width, int height, int background), {
-    Module.suslikPage.beginArea(left, top, width, height, background);
+EM_JS(int, js_button_face, (), { return Module.suslikPage.buttonFaceValue(); });
+EM_JS(int, js_sheet_width, (), { return Module.suslikPage.sheet().width; });
+EM_JS(int, js_sheet_height, (), { return Module.suslikPage.sheet().height; });
+EM_JS(void, js_copy_sheet, (void* to), { HEAPU8.set(Module.suslikPage.sheet().pixels, to); });
+EM_JS(int, js_picture_corner, (int key, int top), { return Module.suslikPage.pictureCorner(key)[top]; });
+EM_JS(void, js_show, (const void* frame, int frameWidth, int frameHeight, int left, int top, int width, int height), {
+    Module.suslikPage.show(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, frameWidth * frameHeight * 4),
+                                         frameWidth, frameHeight), left, top, width, height);
 });
-EM_JS(void, js_end_area, (), { Module.suslikPage.endArea(); });
-EM_JS(void, js_picture, (int key, int left, int top, int width, int height), {
-    Module.suslikPage.picture(key, left, top, width, height);
-});
-EM_JS(void, js_shape, (int left, int top, int width, int height, int pen, int brush), {
-    Module.suslikPage.shape(left, top, width, height, pen, brush);
-});
-EM_JS(void, js_label, (int left, int top, int width, int height, const char* caption, int length, int background), {
-    Module.suslikPage.label(left, top, width, height, UTF8ToString(caption, length), background);
+EM_JS(void, js_label, (int left, int top, int width, int height, int x, int y, const char* caption, int length, int background), {
+    Module.suslikPage.label(left, top, width, height, x, y, UTF8ToString(caption, length), background);
 });
 EM_JS(int, js_text_width, (const char* caption, int length), {
     return Module.suslikPage.textWidth(UTF8ToString(caption, length));
@@ -37,29 +37,41 @@ EM_JS(double, js_text_advance, (const char* text, int length), {
 // The last answer of suslik_fit, read by page.js.
 std::array<double, 3> fitted{};
 
+// The pictures' sheet, and each picture in it by key.
+std::vector<std::uint32_t> sheet;
+std::vector<scene::Pixmap> placed;
+
 } // namespace
 
 namespace web::canvas {
 
 Size clientSize() { return {js_client_width(), js_client_height()}; }
 
-void beginArea(int left, int top, int width, int height, int background)
+int buttonFaceValue() { return js_button_face(); }
+
+void loadPictures(std::span<const scene::PictureInfo> set)
 {
-    js_begin_area(left, top, width, height, background);
+    const int width = js_sheet_width();
+    sheet.assign(std::size_t(width) * std::size_t(js_sheet_height()), 0);
+    js_copy_sheet(sheet.data());
+    placed.clear();
+    for (std::size_t key = 0; key < set.size(); ++key)
+        placed.push_back({sheet.data() + std::ptrdiff_t(js_picture_corner(int(key), 1)) * width +
+                              js_picture_corner(int(key), 0),
+                          width, set[key].width, set[key].height});
 }
 
-void endArea() { js_end_area(); }
+std::span<const scene::Pixmap> pictures() { return placed; }
 
-void picture(int key, int left, int top, int width, int height) { js_picture(key, left, top, width, height); }
-
-void shape(int left, int top, int width, int height, int pen, int brush)
+void show(const std::uint32_t* frame, int frameWidth, int frameHeight, int left, int top, int width,
+          int height)
 {
-    js_shape(left, top, width, height, pen, brush);
+    js_show(frame, frameWidth, frameHeight, left, top, width, height);
 }
 
-void label(int left, int top, int width, int height, std::string_view caption, int background)
+void label(int left, int top, int width, int height, int x, int y, std::string_view caption, int background)
 {
-    js_label(left, top, width, height, caption.data(), static_cast<int>(caption.size()), background);
+    js_label(left, top, width, height, x, y, caption.data(), static_cast<int>(caption.size()), background);
 }
 
 int textWidth(std::string_view caption)

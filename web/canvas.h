@@ -1,5 +1,10 @@
 #pragma once
 
+#include "scene/bitmap.h"
+#include "scene/compose.h"
+
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 // The page's canvas and the rest of the page, as the C++ side sees them:
@@ -16,16 +21,23 @@ struct Size {
 
 // Size of the client area in layout pixels.
 Size clientSize();
+// The system's button face as this browser shows it, 0xRRGGBB.
+int buttonFaceValue();
 
-// Starts repainting an area: clips to it and fills it with `background`.
-void beginArea(int left, int top, int width, int height, int background);
-void endArea();
-// Draws the top-left `width` × `height` of picture `key` at left, top.
-void picture(int key, int left, int top, int width, int height);
-// A one-pixel outline in `pen` around a solid `brush` interior.
-void shape(int left, int top, int width, int height, int pen, int brush);
-// A caption in the form's font on `background`.
-void label(int left, int top, int width, int height, std::string_view caption, int background);
+// The pictures' pixels as the page decoded them, bytes red, green, blue,
+// alpha, by key: copied from the page once it has been given the picture
+// set (usePictures).
+void loadPictures(std::span<const scene::PictureInfo> set);
+std::span<const scene::Pixmap> pictures();
+
+// Shows the part `left`, `top`, `width`, `height` of a frame of layout
+// pixels (bytes red, green, blue, alpha; `frameWidth` a row) at the
+// canvas's scale.
+void show(const std::uint32_t* frame, int frameWidth, int frameHeight, int left, int top, int width,
+          int height);
+// A caption in the form's font from (x, y), on `background`, within the
+// rectangle `left`, `top`, `width`, `height`.
+void label(int left, int top, int width, int height, int x, int y, std::string_view caption, int background);
 
 // Width in pixels of a caption in the form's font.
 int textWidth(std::string_view caption);

@@ -4,32 +4,41 @@
 #include "scene/control_index.h"
 #include "scene/form.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace web {
 
-// What a control paints on the page: pictures (none has transparent
-// pixels), labels (they fill their background) and shapes (their interior)
-// cover their whole painted rectangle; a hidden or empty one paints nothing.
+// What a control paints on the page: pictures of the set (none has
+// transparent pixels), labels (they fill their background) and shapes
+// (their interior) cover their whole painted rectangle; a hidden or empty
+// one, or a picture from elsewhere, paints nothing.
 class PagePaints final : public scene::ControlPaints {
 public:
+    explicit PagePaints(std::span<const scene::PictureInfo> pictures) : pictures_(pictures) {}
     scene::Paints paints(const scene::Control& control) const override;
+
+private:
+    std::span<const scene::PictureInfo> pictures_;
 };
 
-// Draws the scene into the page's canvas through its 2D context, with the
-// drawing rules of the form: the form's colour, then every visible control
-// in drawing order, each clipped to the area being repainted. Pictures are
-// drawn unscaled from their top-left corner, cut off at the control's bounds;
-// shapes as a one-pixel outline around a solid interior; labels as their
-// caption in the form's font on the form's colour. It keeps an index of the
-// form's controls from frame to frame, so that a frame visits only those
-// that may show, whatever the number of controls buried under others.
+// Draws the scene into the page's canvas with the drawing rules of the
+// form: the form's colour, then every visible control in drawing order.
+// Pictures are drawn unscaled from their top-left corner, cut off at the
+// control's bounds; shapes as a one-pixel outline around a solid interior;
+// labels as their caption in the form's font on the form's colour. A frame
+// is composed in the code's memory at one pixel a layout pixel, as the
+// window's painter composes it, and shown at the canvas's scale; then each
+// label's caption is drawn where it shows, at the screen's own resolution.
+// It keeps an index of the form's controls from frame to frame, so that a
+// frame visits only those that may show, whatever the number of controls
+// buried under others.
 class CanvasPainter {
 public:
     // `pictures` is the picture set, in the order page.js was given it.
     CanvasPainter(const scene::Form& form, std::span<const scene::PictureInfo> pictures)
-        : form_(form), pictures_(pictures), index_(form)
+        : form_(form), pictures_(pictures), paints_(pictures), index_(form)
     {
     }
 
@@ -37,26 +46,28 @@ public:
     void paint(const scene::Rect& area);
     // The same, drawing every visible control in the area, none left out:
     // what paint() must come to, pixel for pixel (tests, benchmarks).
-    void paintEvery(const scene::Rect& area) const;
+    void paintEvery(const scene::Rect& area);
     // Repaints what the form reports as dirty, as one frame, and clears it.
     void paintDirty(scene::Form& form);
     // What a repaint of `area` draws now.
     scene::DrawList drawList(std::span<const scene::Rect> area) const
     {
-        return scene::drawList(index_, PagePaints(), area);
+        return scene::drawList(index_, paints_, area);
     }
 
 private:
+    class Pixels;
     // Brings the index up to date with the form and repaints `area`, as one
-    // frame: each of its rectangles is cleared to the form's colour, and the
-    // draw list's controls that show there are drawn over it whole, in
-    // order, clipped to it.
+    // frame.
     void paintFrame(std::span<const scene::Rect> area);
-    void paintControls(const scene::Rect& area, const std::vector<const scene::Control*>& controls) const;
+    // Composes the list and shows `area` of it.
+    void show(const scene::DrawList& list, std::span<const scene::Rect> area);
 
     const scene::Form& form_;
     std::span<const scene::PictureInfo> pictures_;
+    PagePaints paints_;
     scene::ControlIndex index_;
+    std::vector<std::uint32_t> frame_; // the client area's pixels
 };
 
 } // namespace web

@@ -48,7 +48,9 @@ Module.suslikPage = (function () {
   // work it out, better once it has to anyway).
   let buttonFace = null;
   let fontSet = false;
-  const pictures = []; // by the keys the game's code gives them
+  const pictures = []; // corners in the sheet, by the keys the game's code gives them
+  // The frame's pixels at one a layout pixel, where the canvas has more.
+  let staging = null;
   const items = [];
   const titles = [];
   let openMenu = null;
@@ -74,9 +76,10 @@ Module.suslikPage = (function () {
 
   // The pictures built into the game's code (web/picture_sheet.mjs): a PNG
   // sheet of them all and where each lies in it, two custom sections of the
-  // compiled module. Decoded once (a decoder costs more than its pixels) and
-  // cut into a bitmap each, drawn whole; by id.
-  function cutPictures(module) {
+  // compiled module. Decoded once (a decoder costs more than its pixels)
+  // into pixels, which the game's code copies and composes its frames
+  // from; each picture's corner in the sheet by id.
+  function readPictures(module) {
     const section = function (name) {
       const found = WebAssembly.Module.customSections(module, name)[0];
       if (!found)
@@ -88,23 +91,54 @@ Module.suslikPage = (function () {
     // Meanwhile, the form's font is made ready for measuring its captions:
     // the first measure costs the browser a millisecond or more.
     measurer.measureText('0');
-    return decoded.then(function (sheet) {
-      return Promise.all(places.map(function (place) {
-        return createImageBitmap(sheet, place.left, place.top, place.width, place.height, pictureOptions)
-          .then(function (bitmap) { return [place.id, bitmap]; });
-      })).finally(function () { sheet.close(); });
-    }).then(function (cut) { return new Map(cut); });
+    return decoded.then(function (image) {
+      return pixelsOf(image).finally(function () { image.close(); });
+    }).then(function (sheet) {
+      sheet.corners = new Map(places.map(function (place) { return [place.id, [place.left, place.top]]; }));
+      return sheet;
+    });
   }
 
-  function systemButtonFace() {
-    const match = /rgba?\((\d+), (\d+), (\d+)/.exec(getComputedStyle(page).backgroundColor);
-    return match ? 'rgb(' + match[1] + ',' + match[2] + ',' + match[3] + ')' : '#efefef';
+  // A decoded picture's pixels, bytes red, green, blue, alpha. A frame of
+  // the decoder's in one of the usual orders is copied out as it is (a
+  // quarter of the time the canvas takes), its bytes put in that order;
+  // any other picture is drawn on a canvas and read back.
+  function pixelsOf(image) {
+    const order = { RGBA: false, RGBX: false, BGRA: true, BGRX: true };
+    if (typeof VideoFrame !== 'undefined' && image instanceof VideoFrame && image.format in order) {
+      const width = image.displayWidth, height = image.displayHeight;
+      const pixels = new Uint8Array(width * height * 4);
+      return image.copyTo(pixels, { layout: [{ offset: 0, stride: width * 4 }] }).then(function () {
+        const words = new Uint32Array(pixels.buffer);
+        const swap = order[image.format], opaque = image.format.endsWith('X');
+        for (let i = 0; i < words.length; ++i) {
+          const word = words[i];
+          const rgba = swap ? (word & 0xff00ff00) | ((word & 0xff) << 16) | ((word >>> 16) & 0xff) : word;
+          words[i] = opaque ? rgba | 0xff000000 : rgba;
+        }
+        return { width: width, height: height, pixels: pixels };
+      });
+    }
+    const drawn = document.createElement('canvas');
+    drawn.width = image.width || image.displayWidth;
+    drawn.height = image.height || image.displayHeight;
+    const context = drawn.getContext('2d', { alpha: false });
+    context.drawImage(image, 0, 0);
+    const read = context.getImageData(0, 0, drawn.width, drawn.height).data;
+    return Promise.resolve({ width: drawn.width, height: drawn.height, pixels: new Uint8Array(read.buffer) });
+  }
+
+  // The system's button face as 0xRRGGBB.
+  function buttonFaceValue() {
+    if (buttonFace === null) {
+      const match = /rgba?\((\d+), (\d+), (\d+)/.exec(getComputedStyle(page).backgroundColor);
+      buttonFace = match ? (Number(match[1]) << 16) | (Number(match[2]) << 8) | Number(match[3]) : 0xefefef;
+    }
+    return buttonFace;
   }
 
   function cssColor(value) {
-    if (value >= 0)
-      return '#' + value.toString(16).padStart(6, '0');
-    return buttonFace || (buttonFace = systemButtonFace());
+    return '#' + (value >= 0 ? value : buttonFaceValue()).toString(16).padStart(6, '0');
   }
 
   // Clips drawing to a rectangle, filled with its background, until the
@@ -581,17 +615,17 @@ Module.suslikPage = (function () {
     return {};
   };
 
-  // The pictures, cut out as soon as the code is compiled, while the page
+  // The pictures, read as soon as the code is compiled, while the page
   // loads and the code is made ready to run; the game starts once they are
   // there, so that its first frame is painted at the next animation frame.
-  const cutting = window.suslikCode && window.suslikCode.then(cutPictures);
-  if (cutting)
-    cutting.catch(function () {}); // (said below, once the code runs)
-  let picturesCut = null;
+  const reading = window.suslikCode && window.suslikCode.then(readPictures);
+  if (reading)
+    reading.catch(function () {}); // (said below, once the code runs)
+  let pictureSheet = null;
   Module.preRun = [function () {
     addRunDependency('pictures');
-    cutting.then(function (cut) {
-      picturesCut = cut;
+    reading.then(function (sheet) {
+      pictureSheet = sheet;
       removeRunDependency('pictures');
     }, function (error) {
       console.error('suslik: cannot load the pictures: ' + error.message);
@@ -760,36 +794,36 @@ Module.suslikPage = (function () {
     // The pictures the game draws, by their ids, in the order of its keys.
     usePictures: function (ids) {
       ids.forEach(function (id, key) {
-        pictures[key] = picturesCut.get(id);
+        pictures[key] = pictureSheet.corners.get(id);
         if (!pictures[key])
           fail('its pictures did not load (' + id + '.png is not built in). Reload the page.');
       });
     },
 
-    beginArea: clipTo,
+    sheet: function () { return pictureSheet; },
+    pictureCorner: function (key) { return pictures[key]; },
+    buttonFaceValue: buttonFaceValue,
 
-    endArea: function () { context.restore(); },
-
-    picture: function (key, left, top, width, height) {
-      const bitmap = pictures[key];
-      if (bitmap)
-        context.drawImage(bitmap, 0, 0, width, height, left, top, width, height);
+    // Shows a part of a frame composed at one pixel a layout pixel: put as
+    // it is, or put beside and drawn at the canvas's scale.
+    show: function (frame, left, top, width, height) {
+      if (fit.drawScale === 1) {
+        context.putImageData(frame, 0, 0, left, top, width, height);
+        return;
+      }
+      if (!staging || staging.width !== frame.width || staging.height !== frame.height) {
+        staging = document.createElement('canvas');
+        staging.width = frame.width;
+        staging.height = frame.height;
+      }
+      staging.getContext('2d', { alpha: false }).putImageData(frame, 0, 0, left, top, width, height);
+      context.drawImage(staging, left, top, width, height, left, top, width, height);
     },
 
-    shape: function (left, top, width, height, pen, brush) {
-      context.fillStyle = cssColor(brush);
-      context.fillRect(left, top, width, height);
-      context.fillStyle = cssColor(pen);
-      context.fillRect(left, top, width, 1);
-      context.fillRect(left, top + height - 1, width, 1);
-      context.fillRect(left, top, 1, height);
-      context.fillRect(left + width - 1, top, 1, height);
-    },
-
-    label: function (left, top, width, height, text, background) {
+    label: function (left, top, width, height, x, y, text, background) {
       clipTo(left, top, width, height, background);
       context.fillStyle = '#000000';
-      context.fillText(text, left, top);
+      context.fillText(text, x, y);
       context.restore();
     },
 

@@ -46,6 +46,7 @@ void usePictures(std::span<const scene::PictureInfo> pictures)
         ids += picture.id;
     }
     js_use_pictures(ids.c_str());
+    canvas::loadPictures(pictures);
 }
 
 WebPage::WebPage(scene::Form& form, std::span<const scene::PictureInfo> pictures,

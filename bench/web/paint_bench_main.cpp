@@ -3,9 +3,7 @@
 // full repaint; 10 000 susliks spread by "&suslik+", for the frame after
 // a Timer2 tick that the desktop's window is timed for too; and 10 000
 // susliks with a bomb to strike them with, for the strike and its frame. bench/web/run.mjs
-// opens it in headless Chromium and calls the functions below; the full
-// repaint's floor issues the same canvas calls from a list worked out
-// beforehand, with nothing of ours.
+// opens it in headless Chromium and calls the functions below.
 
 #include "bench/scenes.h"
 #include "game/pictures.h"
@@ -15,16 +13,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// clang-format off
 EM_JS(void, js_size_canvas, (int width, int height), { Module.suslikPage.setSize(width, height); });
-EM_JS(void, js_record, (int kind, int key, int left, int top, int width, int height), {
-    (Module.floorCalls = Module.floorCalls || []).push([kind, key, left, top, width, height]);
-});
-// clang-format on
 
 struct PaintScene {
     PaintScene() : game(11, web::canvas::textWidth), painter(game.form, game::pictureSet)
@@ -73,11 +68,12 @@ std::unique_ptr<StrikeScene> striking;
 
 int main()
 {
+    // The pictures first: the strike's scene paints as it is made.
+    web::usePictures(game::pictureSet);
     painted = std::make_unique<PaintScene>();
     moving = std::make_unique<MovingScene>();
-    striking = std::make_unique<StrikeScene>();
     js_size_canvas(painted->game.form.Width(), painted->game.form.Height());
-    web::usePictures(game::pictureSet);
+    striking = std::make_unique<StrikeScene>();
     EM_ASM({ document.documentElement.dataset.painted = 'true'; });
 }
 
@@ -130,38 +126,23 @@ EMSCRIPTEN_KEEPALIVE void bench_strike_frame() { striking->painter.paintDirty(st
 // A caption's width as the game measures it on the page (tests).
 EMSCRIPTEN_KEEPALIVE int bench_text_width(const char* caption) { return web::canvas::textWidth(caption); }
 
-// Lists, for the floor, the canvas calls a full repaint makes: what the
-// painter draws (kind 0 picture, 1 shape, 2 label) with `cull`, or every
-// visible control without. With `cull`, the scene is first painted until
-// its still controls have settled in the painter's index, as they have
-// after a few frames of the page and in all but the first repaints timed.
+// The controls a full repaint draws with `cull`, or every visible one
+// without. With `cull`, the scene is first painted until its still
+// controls have settled in the painter's index, as they have after a few
+// frames of the page and in all but the first repaints timed.
 EMSCRIPTEN_KEEPALIVE int bench_record(int cull)
 {
     const web::canvas::Size size = web::canvas::clientSize();
     const scene::Rect area{0, 0, size.width, size.height};
-    std::vector<const scene::Control*> controls;
-    if (cull) {
-        for (int frame = 0; frame <= scene::ControlIndex::settleAfter; ++frame)
-            painted->painter.paint(area);
-        for (const scene::DrawList::Draw& draw : painted->painter.drawList({&area, 1}).draws)
-            controls.push_back(draw.control);
-    } else {
-        for (const scene::Control* control : painted->game.form.drawOrder())
-            if (control->Visible() && control->paintedRect().intersects(area))
-                controls.push_back(control);
+    if (!cull) {
+        const std::vector<scene::Control*>& order = painted->game.form.drawOrder();
+        return static_cast<int>(std::count_if(order.begin(), order.end(), [&](const scene::Control* control) {
+            return control->Visible() && control->paintedRect().intersects(area);
+        }));
     }
-    for (const scene::Control* control : controls) {
-        const scene::Rect r = control->paintedRect();
-        const int kind = control->kind() == scene::ControlKind::Image   ? 0
-                         : control->kind() == scene::ControlKind::Shape ? 1
-                                                                        : 2;
-        const int key = kind == 0
-                            ? static_cast<int>(static_cast<const scene::Image&>(*control).Picture().info() -
-                                               game::pictureSet.data())
-                            : 0;
-        js_record(kind, key, r.left, r.top, r.width, r.height);
-    }
-    return static_cast<int>(controls.size());
+    for (int frame = 0; frame <= scene::ControlIndex::settleAfter; ++frame)
+        painted->painter.paint(area);
+    return static_cast<int>(painted->painter.drawList({&area, 1}).draws.size());
 }
 
 } // extern "C"

@@ -66,7 +66,8 @@ try {
     `${e.toFixed(1)} ms (same page, empty canvas, no game)`, `${(g / e).toFixed(2)}×`, '≤ 2×', g / e <= 2);
 
   // A full repaint with 1 000 susliks and 10 000 trophies, rasterised (the
-  // read of one pixel waits for the canvas to be drawn).
+  // read of one pixel waits for the canvas to be drawn); each of the 31
+  // times is of 10 in a row, as the page's clock counts in steps of 0.1 ms.
   await browser.open(benchUrl + 'paint.html');
   await browser.until('document.documentElement.dataset.painted === "true"', 60000);
   const paint = await browser.evaluate(`(() => {
@@ -75,33 +76,28 @@ try {
       const times = [];
       for (let i = 0; i < 31; ++i) {
         const start = performance.now();
-        work();
-        context.getImageData(0, 0, 1, 1);
-        times.push(performance.now() - start);
+        for (let k = 0; k < 10; ++k) {
+          work();
+          context.getImageData(0, 0, 1, 1);
+        }
+        times.push((performance.now() - start) / 10);
       }
       return times.sort((a, b) => a - b)[15];
     };
-    const replay = (calls) => () => {
-      const page = Module.suslikPage;
-      page.beginArea(0, 0, page.clientWidth(), page.clientHeight(), -1);
-      for (const [kind, key, left, top, width, height] of calls) {
-        if (kind === 0) page.picture(key, left, top, width, height);
-        else if (kind === 1) page.shape(left, top, width, height, 0, 0xffffff);
-        else page.label(left, top, width, height, '0', -1);
-      }
-      page.endArea();
-    };
+    // One write of the whole canvas from pixels in memory, as the painter
+    // hands it its composed frame.
+    const page = Module.suslikPage;
+    const pixels = new ImageData(page.clientWidth(), page.clientHeight());
+    pixels.data.fill(255);
     const controls = Module._bench_controls(), trophies = Module._bench_trophies();
-    const drawn = Module._bench_record(1);
-    const culled = Module.floorCalls; Module.floorCalls = [];
-    const all = Module._bench_record(0);
-    const every = Module.floorCalls;
+    const drawn = Module._bench_record(1), all = Module._bench_record(0);
     return { controls, trophies, drawn, all, ours: time(() => Module._bench_full_repaint()),
-             floor: time(replay(culled)), everything: time(replay(every)) };
+             floor: time(() => context.putImageData(pixels, 0, 0)),
+             everything: time(() => Module._bench_full_repaint_every()) };
   })()`);
   row(`full repaint, 1 000 susliks and ${paint.trophies} trophies, headless Chromium (median of 31)`,
     `${paint.ours.toFixed(2)} ms (${paint.drawn} of ${paint.all} visible controls drawn)`,
-    `${paint.floor.toFixed(2)} ms (the same canvas calls from a list)`, `${(paint.ours / paint.floor).toFixed(2)}×`,
+    `${paint.floor.toFixed(2)} ms (one write of the canvas from memory)`, `${(paint.ours / paint.floor).toFixed(2)}×`,
     '≤ 16.7 ms (one 60 Hz frame)', paint.ours <= 1000 / 60);
   row('… for comparison: the same repaint drawing every visible control, none left out',
     `${paint.everything.toFixed(2)} ms`, '—', '—', '—', null);
@@ -123,10 +119,13 @@ try {
       Module._bench_moving_frame();
       context.getImageData(0, 0, 1, 1);
       frames.push(performance.now() - start);
+      // (Ten in a row: the page's clock counts in steps of 0.1 ms.)
       start = performance.now();
-      context.drawImage(surface, 0, 0);
-      context.getImageData(0, 0, 1, 1);
-      floors.push(performance.now() - start);
+      for (let k = 0; k < 10; ++k) {
+        context.drawImage(surface, 0, 0);
+        context.getImageData(0, 0, 1, 1);
+      }
+      floors.push((performance.now() - start) / 10);
     }
     const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
     return { frame: median(frames), floor: median(floors), max: Math.max(...frames) };

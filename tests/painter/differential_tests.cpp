@@ -8,6 +8,7 @@
 #include "desktop/scene_painter.h"
 #include "game/headless_game.h"
 #include "game/pictures.h"
+#include "scene/compose.h"
 #include "scene/control_index.h"
 #include "scene/form.h"
 
@@ -122,17 +123,24 @@ private:
     desktop::ScenePainter painter_; // kept from paint to paint, as the window keeps it
 };
 
-// The page's way with a draw list: each rectangle of the dirty area cleared
-// to the form's colour, then the list's controls that show there drawn
-// whole over it, clipped to it, with an index kept from paint to paint.
+// A draw list's ways on a canvas, with an index kept from paint to paint:
+// `Whole`, each rectangle of the dirty area cleared to the form's colour,
+// then the list's controls that show there drawn whole over it, clipped to
+// it; `Composed`, the page's, the list composed in pixels of scale 1 with
+// each label left at the form's colour, those pixels drawn at the canvas's
+// scale area by area, then each label's caption drawn where it shows.
+enum class PageWay { Whole, Composed };
+
+template <PageWay way>
 class Page {
 public:
     Page(scene::Form& form, const desktop::PictureStore& pictures, QSize size, qreal dpr)
         : form_(form), pictures_(pictures), client_{0, 0, size.width(), size.height()}, paints_(pictures),
-          index_(form), image_(size * dpr, QImage::Format_RGB32)
+          index_(form), image_(size * dpr, QImage::Format_RGB32), frame_(size, QImage::Format_RGB32)
     {
         image_.setDevicePixelRatio(dpr);
         image_.fill(Qt::magenta); // anything left unpainted shows
+        frame_.fill(Qt::magenta);
         repaint({client_});
     }
 
@@ -171,12 +179,43 @@ private:
         const desktop::PictureStore& pictures;
     };
 
+    // The desktop's colours and pictures; no caption.
+    struct Pixels final : scene::PixelSource {
+        explicit Pixels(const desktop::PictureStore& pictures) : pictures(pictures) {}
+        std::uint32_t pixel(scene::Color color) const override { return desktop::toQColor(color).rgb(); }
+        scene::Pixmap picture(const scene::Image& image) const override
+        {
+            const QImage& pixels = pictures.image(image.Picture());
+            return {reinterpret_cast<const std::uint32_t*>(pixels.constBits()), pixels.bytesPerLine() / 4,
+                    pixels.width(), pixels.height()};
+        }
+        scene::Pixmap caption(const scene::Label&) override { return {}; }
+        const desktop::PictureStore& pictures;
+    };
+
     void repaint(const std::vector<scene::Rect>& area)
     {
         index_.update(paints_, client_);
         const scene::DrawList list = scene::drawList(index_, paints_, area);
         QPainter painter(&image_);
         painter.setFont(desktop::formFont());
+        if constexpr (way == PageWay::Composed) {
+            scene::Surface surface(reinterpret_cast<std::uint32_t*>(frame_.bits()), frame_.bytesPerLine() / 4,
+                                   frame_.width(), frame_.height(), 0, 0, client_);
+            Pixels pixels(pictures_);
+            scene::compose(surface, list, form_.Color(), pixels);
+            for (const scene::Rect& rect : area) {
+                const QRect part(rect.left, rect.top, rect.width, rect.height);
+                painter.drawImage(part, frame_, part);
+            }
+            for (const scene::DrawList::Draw& draw : list.draws)
+                if (draw.control->kind() == scene::ControlKind::Label)
+                    for (const scene::Rect& shown : list.shownOf(draw)) {
+                        painter.setClipRect(QRect(shown.left, shown.top, shown.width, shown.height));
+                        drawControl(painter, *draw.control, form_, pictures_);
+                    }
+            return;
+        }
         for (const scene::Rect& rect : area) {
             const QRect clip(rect.left, rect.top, rect.width, rect.height);
             painter.setClipRect(clip);
@@ -192,6 +231,7 @@ private:
     Paints paints_;
     scene::ControlIndex index_;
     QImage image_;
+    QImage frame_; // composed in, at scale 1
 };
 
 // A picture the store does not hold: its controls draw nothing.
@@ -376,7 +416,14 @@ TEST_P(RandomScene, PaintsWhatTheReferencePaintsBeforeAndAfterEveryChange)
 // whole, area by area, must paint what the reference paints.
 TEST_P(RandomScene, DrawnWholeAreaByAreaFromTheDrawListPaintsWhatTheReferencePaints)
 {
-    paintRandomScene<Page>(GetParam());
+    paintRandomScene<Page<PageWay::Whole>>(GetParam());
+}
+
+// And as the page paints now: composed at scale 1, shown at the canvas's
+// scale, with each caption drawn over only where its label shows.
+TEST_P(RandomScene, ComposedWithCaptionsDrawnWhereTheyShowPaintsWhatTheReferencePaints)
+{
+    paintRandomScene<Page<PageWay::Composed>>(GetParam());
 }
 
 const PainterCase painterCases[] = {

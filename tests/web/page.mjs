@@ -18,11 +18,14 @@ export const field = { x: 0, y: 32, width: 513, height: 513 };
 
 // The game in a fresh headless Chromium, painted and ready for keys, in a
 // viewport of `width` × `height` CSS pixels at device pixel ratio `scale`;
-// `mobile` emulates a phone or a tablet, with touch.
-export async function openGame({ scale = 1, query = '', width = 900, height = 800, mobile = false } = {}) {
+// `mobile` emulates a phone or a tablet, with touch; `before` is a script
+// the page runs before its own.
+export async function openGame({ scale = 1, query = '', width = 900, height = 800, mobile = false, before = '' } = {}) {
   const server = await serve(site);
   const browser = await Browser.launch({ scale, width, height });
   await browser.page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
+  if (before)
+    await browser.page('Page.addScriptToEvaluateOnNewDocument', { source: before });
   if (mobile)
     await browser.page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   const url = `http://127.0.0.1:${server.address().port}/${query}`;

@@ -101,6 +101,19 @@ describe('the page at device scale 1', () => {
   });
 });
 
+// A browser with no ImageDecoder (Safari's) decodes the pictures into a
+// bitmap, whose pixels the page reads back from a canvas.
+test('without an ImageDecoder, the field as the native driver draws it', async () => {
+  const game = await openGame({ before: 'delete window.ImageDecoder;' });
+  try {
+    assert.equal(await game.browser.evaluate('typeof ImageDecoder'), 'undefined');
+    assert.equal(firstDifference(await game.shot(field), nativeShot('', field)), null);
+    assert.deepEqual(game.browser.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
 // Device pixel ratio, a window in CSS pixels, and the whole scale the window
 // is drawn at there (the largest whole one that fits).
 for (const [ratio, scale, width, height] of [[2, 2, 1100, 800], [1.5, 2, 1100, 1000], [3, 3, 1000, 800]]) {
