@@ -12,7 +12,9 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace desktop {
@@ -103,11 +105,12 @@ private:
 };
 
 // The image a painter's pixels end up in, where they can be set directly:
-// a 32-bit image at scale 1 painted through the raster engine with no
-// transform but a move by whole pixels (an image, a pixmap, or a window's
-// backing store, into which a widget's painter draws at the widget's
-// place). Null for any other.
-QImage* directImage(QPainter& painter, QPoint& origin)
+// a 32-bit image of a whole scale, painted through the raster engine with
+// no transform but that scale and a move by whole pixels (an image, a
+// pixmap, or a window's backing store, into which a widget's painter draws
+// at the widget's place). Null for any other. `origin` is where the paint's
+// (0, 0) lies in it, `scale` its pixels a layout pixel.
+QImage* directImage(QPainter& painter, QPoint& origin, int& scale)
 {
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
@@ -116,13 +119,38 @@ QImage* directImage(QPainter& painter, QPoint& origin)
     auto* image = static_cast<QImage*>(engine->paintDevice());
     const QTransform transform = painter.deviceTransform();
     const QPoint move(qRound(transform.dx()), qRound(transform.dy()));
-    if (image->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate ||
+    const qreal ratio = image->devicePixelRatio();
+    if (ratio < 1 || ratio > 16 || ratio != std::floor(ratio) || transform.type() > QTransform::TxScale ||
+        transform.m11() != ratio || transform.m22() != ratio ||
         QPointF(move) != QPointF(transform.dx(), transform.dy()) ||
         (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
          image->format() != QImage::Format_ARGB32_Premultiplied))
         return nullptr;
     origin = move;
+    scale = int(ratio);
     return image;
+}
+
+// Copies `rect` of a frame of one pixel a layout pixel into `image`, each
+// pixel a `scale` × `scale` block, the frame's (0, 0) at `origin`.
+void scaleInto(const QImage& frame, QRect rect, QImage& image, QPoint origin, int scale)
+{
+    // Only what lies within the image.
+    rect &=
+        QRect(QPoint((-origin.x() + scale - 1) / scale, (-origin.y() + scale - 1) / scale),
+              QPoint((image.width() - origin.x()) / scale - 1, (image.height() - origin.y()) / scale - 1));
+    const std::size_t row = std::size_t(rect.width()) * std::size_t(scale) * 4;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y)) + rect.left();
+        const int top = origin.y() + y * scale;
+        auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(top)) + origin.x() +
+                   std::ptrdiff_t(rect.left()) * scale;
+        for (int x = 0; x < rect.width(); ++x)
+            std::fill_n(to + std::ptrdiff_t(x) * scale, scale, from[x]);
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(image.scanLine(top + k) + (origin.x() + std::ptrdiff_t(rect.left()) * scale) * 4, to,
+                        row);
+    }
 }
 
 // The painter's device in its own coordinates: a widget counts in layout
@@ -241,30 +269,33 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
         list = scene::drawList(form, paints, areaRects);
     }
     // Composed in the device's own pixels where it has one a layout pixel;
-    // else in a frame of the painter's own, drawn onto the device at its
+    // else in a frame of the painter's own, put onto the device at its
     // scale, and each label's caption drawn over where it shows, at the
     // device's own resolution.
     QPoint origin;
-    QImage* image = bounds.left() < 0 || bounds.top() < 0 ? nullptr : directImage(painter, origin);
-    if (image) {
+    int scale = 1;
+    QImage* image = bounds.left() < 0 || bounds.top() < 0 ? nullptr : directImage(painter, origin, scale);
+    const bool own = !image || scale != 1;
+    if (!own)
         frame_ = QImage();
-    } else {
-        if (frame_.size() != device.size())
-            frame_ = QImage(device.size(), QImage::Format_RGB32);
-        image = &frame_;
-    }
-    composedSize_ = image->size();
-    scene::Surface surface(reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4,
-                           image->width(), image->height(), origin.x(), origin.y(),
+    else if (frame_.size() != device.size())
+        frame_ = QImage(device.size(), QImage::Format_RGB32);
+    QImage& target = own ? frame_ : *image;
+    composedSize_ = target.size();
+    scene::Surface surface(reinterpret_cast<std::uint32_t*>(target.bits()), target.bytesPerLine() / 4,
+                           target.width(), target.height(), own ? 0 : origin.x(), own ? 0 : origin.y(),
                            {device.x(), device.y(), device.width(), device.height()});
-    Pixels source(*this, pictures, toQColor(form.Color()).rgb(), image != &frame_);
+    Pixels source(*this, pictures, toQColor(form.Color()).rgb(), !own);
     scene::compose(surface, list, form.Color(), source);
-    if (image != &frame_)
+    if (!own)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& rect : area)
-        painter.drawImage(rect & device, frame_, rect & device);
+        if (image)
+            scaleInto(frame_, rect & device, *image, origin, scale);
+        else
+            painter.drawImage(rect & device, frame_, rect & device);
     painter.setFont(formFont());
     for (const scene::DrawList::Draw& draw : list.draws)
         if (draw.control->kind() == scene::ControlKind::Label)

@@ -1,48 +1,6 @@
 #include "scene/compose.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace scene {
-
-Surface::Surface(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int originLeft,
-                 int originTop, const Rect& within)
-    : stride_(stride), bits_(bits + std::ptrdiff_t(originTop) * stride + originLeft),
-      rect_(Rect{-originLeft, -originTop, width, height}.intersected(within))
-{
-}
-
-void Surface::fill(const Rect& rect, std::uint32_t pixel)
-{
-    const Rect r = rect.intersected(rect_);
-    if (r.isEmpty())
-        return;
-    // One row set pixel by pixel, the others copied from it: the library's
-    // copy is vectorised at every optimisation level.
-    std::uint32_t* first = bits_ + std::ptrdiff_t(r.top) * stride_ + r.left;
-    std::fill_n(first, r.width, pixel);
-    for (std::uint32_t* row = first + stride_; row < first + std::ptrdiff_t(r.height) * stride_;
-         row += stride_)
-        std::memcpy(row, first, std::size_t(r.width) * 4);
-}
-
-void Surface::copy(const Pixmap& source, int left, int top, const Rect& clip)
-{
-    const Rect r = Rect{left, top, source.width, source.height}.intersected(clip).intersected(rect_);
-    if (r.isEmpty())
-        return;
-    std::uint32_t* to = bits_ + std::ptrdiff_t(r.top) * stride_ + r.left;
-    const std::uint32_t* from = source.bits + std::ptrdiff_t(r.top - top) * source.stride + (r.left - left);
-    // A whole row of a 32-pixel picture, the trophies' and susliks' width,
-    // as one copy of a known size the compiler does inline.
-    if (r.width == 32) {
-        for (int y = 0; y < r.height; ++y, to += stride_, from += source.stride)
-            std::memcpy(to, from, std::size_t{32} * 4);
-        return;
-    }
-    for (int y = 0; y < r.height; ++y, to += stride_, from += source.stride)
-        std::memcpy(to, from, std::size_t(r.width) * 4);
-}
 
 void compose(Surface& surface, const DrawList& list, Color formColor, PixelSource& source)
 {
