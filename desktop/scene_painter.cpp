@@ -287,8 +287,14 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
                            {device.x(), device.y(), device.width(), device.height()});
     Pixels source(*this, pictures, toQColor(form.Color()).rgb(), !own);
     scene::compose(surface, list, form.Color(), source);
-    if (!own)
-        return;
+    if (own)
+        showFrame(painter, form, list, area, device, image, origin, scale);
+}
+
+void ScenePainter::showFrame(QPainter& painter, const scene::Form& form, const scene::DrawList& list,
+                             const QRegion& area, const QRect& device, QImage* image, QPoint origin,
+                             int scale)
+{
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& rect : area)

@@ -24,6 +24,7 @@ class QPixmap;
 
 namespace scene {
 class ControlIndex;
+struct DrawList;
 }
 
 namespace desktop {
@@ -111,6 +112,13 @@ private:
     const QImage& labelImage(const scene::Label& label, QRgb colour);
     void draw(QPainter& painter, const scene::Form& form, const PictureStore& pictures, const QRegion& area,
               bool keepUp);
+    // Puts the painter's own frame onto a device of another scale (into
+    // `image`, at `scale` from `origin`, where it has one), and draws the
+    // captions over it. Kept out of draw(): inline there, it slowed the
+    // walk's loop by 7 %.
+    [[gnu::noinline]] void showFrame(QPainter& painter, const scene::Form& form, const scene::DrawList& list,
+                                     const QRegion& area, const QRect& device, QImage* image, QPoint origin,
+                                     int scale);
 
     // What the painter keeps of the controls from paint to paint.
     std::unique_ptr<scene::ControlIndex> index_;
