@@ -25,7 +25,7 @@ class QPixmap;
 namespace scene {
 class ControlIndex;
 struct DrawList;
-}
+} // namespace scene
 
 namespace desktop {
 
