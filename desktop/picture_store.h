@@ -34,6 +34,7 @@ public:
         return holds(bitmap) ? images_[place(bitmap)] : noneImage_;
     }
     const QStringList& problems() const { return problems_; }
+    std::span<const scene::PictureInfo> set() const { return set_; }
 
     // The resource path of a picture: ":/pictures/<id>.png".
     static QString resourcePath(const scene::PictureInfo& info);

@@ -83,27 +83,6 @@ void paintLabel(QPainter& painter, const scene::Label& label, const scene::Form&
                      QString::fromStdString(label.Caption()));
 }
 
-// What a control paints on the desktop: nothing when hidden, empty, or a
-// picture the store does not hold; otherwise its whole rectangle, since the
-// store's pictures are opaque.
-class StorePaints final : public scene::ControlPaints {
-public:
-    explicit StorePaints(const PictureStore& pictures) : pictures_(pictures) {}
-
-    scene::Paints paints(const scene::Control& control) const override
-    {
-        if (!control.Visible() || control.paintedRect().isEmpty())
-            return scene::Paints::Nothing;
-        if (control.kind() == scene::ControlKind::Image &&
-            !pictures_.holds(static_cast<const scene::Image&>(control).Picture()))
-            return scene::Paints::Nothing;
-        return scene::Paints::Opaque;
-    }
-
-private:
-    const PictureStore& pictures_;
-};
-
 // The image a painter's pixels end up in, where they can be set directly:
 // a 32-bit image of a whole scale, painted through the raster engine with
 // no transform but that scale and a move by whole pixels (an image, a
@@ -250,7 +229,7 @@ void ScenePainter::draw(QPainter& painter, const scene::Form& form, const Pictur
 {
     if (area.isEmpty())
         return;
-    const StorePaints paints(pictures);
+    const scene::SetPaints paints(pictures.set());
     const QRect bounds = area.boundingRect();
     const QRect device = deviceRect(painter);
     std::vector<scene::Rect> areaRects;

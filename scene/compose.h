@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/bitmap.h"
 #include "scene/control_index.h"
 #include "scene/geometry.h"
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace scene {
 
@@ -76,6 +78,27 @@ inline void Surface::copy(const Pixmap& source, int left, int top, const Rect& c
     for (int y = 0; y < r.height; ++y, to += stride_, from += source.stride)
         std::memcpy(to, from, std::size_t(r.width) * 4);
 }
+
+// What a control paints for a painter that holds opaque pixels for every
+// picture of a set: nothing when hidden, empty, or of a picture from
+// elsewhere; else its whole painted rectangle (labels fill their
+// background, shapes their interior).
+class SetPaints final : public ControlPaints {
+public:
+    explicit SetPaints(std::span<const PictureInfo> set) : set_(set) {}
+    Paints paints(const Control& control) const override
+    {
+        if (!control.Visible() || control.paintedRect().isEmpty())
+            return Paints::Nothing;
+        if (control.kind() == ControlKind::Image &&
+            placeIn(static_cast<const Image&>(control).Picture(), set_) < 0)
+            return Paints::Nothing;
+        return Paints::Opaque;
+    }
+
+private:
+    std::span<const PictureInfo> set_;
+};
 
 // What a painter's pixels are: its colours, its pictures, its captions.
 class PixelSource {

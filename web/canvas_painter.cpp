@@ -18,16 +18,6 @@ int colorValue(scene::Color color)
 
 } // namespace
 
-scene::Paints PagePaints::paints(const scene::Control& control) const
-{
-    if (!control.Visible() || control.paintedRect().isEmpty())
-        return scene::Paints::Nothing;
-    if (control.kind() == scene::ControlKind::Image &&
-        scene::placeIn(static_cast<const scene::Image&>(control).Picture(), pictures_) < 0)
-        return scene::Paints::Nothing;
-    return scene::Paints::Opaque;
-}
-
 // The page's pixels: bytes red, green, blue, alpha, the pictures from the
 // page's sheet; captions the page draws itself.
 class CanvasPainter::Pixels final : public scene::PixelSource {

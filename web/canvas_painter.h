@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/bitmap.h"
+#include "scene/compose.h"
 #include "scene/control_index.h"
 #include "scene/form.h"
 
@@ -9,19 +10,6 @@
 #include <vector>
 
 namespace web {
-
-// What a control paints on the page: pictures of the set (none has
-// transparent pixels), labels (they fill their background) and shapes
-// (their interior) cover their whole painted rectangle; a hidden or empty
-// one, or a picture from elsewhere, paints nothing.
-class PagePaints final : public scene::ControlPaints {
-public:
-    explicit PagePaints(std::span<const scene::PictureInfo> pictures) : pictures_(pictures) {}
-    scene::Paints paints(const scene::Control& control) const override;
-
-private:
-    std::span<const scene::PictureInfo> pictures_;
-};
 
 // Draws the scene into the page's canvas with the drawing rules of the
 // form: the form's colour, then every visible control in drawing order.
@@ -65,7 +53,7 @@ private:
 
     const scene::Form& form_;
     std::span<const scene::PictureInfo> pictures_;
-    PagePaints paints_;
+    scene::SetPaints paints_;
     scene::ControlIndex index_;
     std::vector<std::uint32_t> frame_; // the client area's pixels
 };
