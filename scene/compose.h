@@ -25,8 +25,9 @@ struct Pixmap {
 // opaque pictures are copied row by row and filled rectangles set.
 class Surface {
 public:
-    // `bits` holds the surface's pixel (0, 0), which lies at `origin` in
-    // the paint's coordinates; nothing is written outside `within`.
+    // `bits` is the surface's first pixel, of `width` × `height`; the
+    // paint's (0, 0) lies at (originLeft, originTop) of it. Nothing is
+    // written outside `within`, in the paint's coordinates.
     Surface(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int originLeft, int originTop,
             const Rect& within);
 
@@ -40,6 +41,7 @@ private:
     Rect rect_;
 };
 
+// (Inline: the compositor calls them for every clip of a frame.)
 inline Surface::Surface(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int originLeft,
                         int originTop, const Rect& within)
     : stride_(stride), bits_(bits + std::ptrdiff_t(originTop) * stride + originLeft),
