@@ -206,6 +206,15 @@ int main(int argc, char** argv)
          .goal = 5.0,
          .goalAt100000 = 10.0,
          .csvName = "frame after a tick"});
+    figures.push_back(
+        {.label = "the same at device scale 2, image, # susliks + 10 000 trophies (%; floor: write + read)",
+         .run = "TickFrame_scale2",
+         .tail = "/manual_time",
+         .floor = "TickFrame_scale2_floor",
+         .perItem = false,
+         .goal = 5.0,
+         .goalAt100000 = 10.0,
+         .csvName = "frame after a tick at scale 2"});
     const std::vector<long> all = {1'000, 10'000, 100'000};
     for (const Figure& figure : figures) {
         for (const long size : all) {

@@ -117,14 +117,16 @@ BENCHMARK(FullRepaint_trophies)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(ben
 
 // `range(0)` susliks over 10 000 trophies: a real Timer2 tick (not timed),
 // then the paint the window does for it, on the region it hands to Qt for
-// the scene's dirty region (timed), into an image.
-void TickFrame_susliks(benchmark::State& state)
+// the scene's dirty region (timed), into an image of `scale` pixels a
+// layout pixel.
+void tickFrames(benchmark::State& state, int scale)
 {
     PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
     game::TForm1& form = scene.game->form;
     const bench::Positions start(form);
     const QRect client(QPoint(0, 0), scene.size);
-    QImage target(scene.size, QImage::Format_RGB32);
+    QImage target(scene.size * scale, QImage::Format_RGB32);
+    target.setDevicePixelRatio(scale);
     desktop::ScenePainter painter;
     paintWhole(target, painter, scene);
     form.clearDirty();
@@ -156,20 +158,27 @@ void tickFrameRuns(benchmark::internal::Benchmark* runs)
 {
     runs->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
+void TickFrame_susliks(benchmark::State& state) { tickFrames(state, 1); }
 BENCHMARK(TickFrame_susliks)->Apply(tickFrameRuns);
+// The same on a screen at 200 %.
+void TickFrame_scale2(benchmark::State& state) { tickFrames(state, 2); }
+BENCHMARK(TickFrame_scale2)->Apply(tickFrameRuns);
 
 // The least that frame needs: one write of every pixel of the client
 // surface, and a read of every suslik's place, from plain arrays.
-void TickFrame_floor(benchmark::State& state)
+void tickFloor(benchmark::State& state, int scale)
 {
     const PaintScene& scene = PaintScene::get(int(state.range(0)), 10'000);
-    bench::SurfaceWrite write(scene.size, &scene.game->form);
+    bench::SurfaceWrite write(scene.size * scale, &scene.game->form);
     for (auto _ : state) {
         const Clock::time_point begin = Clock::now();
         write();
         state.SetIterationTime(secondsSince(begin));
     }
 }
+void TickFrame_floor(benchmark::State& state) { tickFloor(state, 1); }
 BENCHMARK(TickFrame_floor)->Apply(tickFrameRuns);
+void TickFrame_scale2_floor(benchmark::State& state) { tickFloor(state, 2); }
+BENCHMARK(TickFrame_scale2_floor)->Apply(tickFrameRuns);
 
 } // namespace

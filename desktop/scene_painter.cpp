@@ -124,8 +124,16 @@ void scaleInto(const QImage& frame, QRect rect, QImage& image, QPoint origin, in
         const int top = origin.y() + y * scale;
         auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(top)) + origin.x() +
                    std::ptrdiff_t(rect.left()) * scale;
-        for (int x = 0; x < rect.width(); ++x)
-            std::fill_n(to + std::ptrdiff_t(x) * scale, scale, from[x]);
+        if (scale == 2) {
+            // Two pixels at a time, which the compiler vectorises.
+            for (int x = 0; x < rect.width(); ++x) {
+                const std::uint64_t pair = std::uint64_t{from[x]} * 0x100000001u;
+                std::memcpy(to + std::ptrdiff_t(x) * 2, &pair, sizeof pair);
+            }
+        } else {
+            for (int x = 0; x < rect.width(); ++x)
+                std::fill_n(to + std::ptrdiff_t(x) * scale, scale, from[x]);
+        }
         for (int k = 1; k < scale; ++k)
             std::memcpy(image.scanLine(top + k) + (origin.x() + std::ptrdiff_t(rect.left()) * scale) * 4, to,
                         row);
