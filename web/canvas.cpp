@@ -51,14 +51,20 @@ int buttonFaceValue() { return js_button_face(); }
 
 void loadPictures(std::span<const scene::PictureInfo> set)
 {
-    const int width = js_sheet_width();
-    sheet.assign(std::size_t(width) * std::size_t(js_sheet_height()), 0);
+    const int width = js_sheet_width(), height = js_sheet_height();
+    sheet.assign(std::size_t(width) * std::size_t(height), 0);
     js_copy_sheet(sheet.data());
     placed.clear();
-    for (std::size_t key = 0; key < set.size(); ++key)
-        placed.push_back({sheet.data() + std::ptrdiff_t(js_picture_corner(int(key), 1)) * width +
-                              js_picture_corner(int(key), 0),
-                          width, set[key].width, set[key].height});
+    for (std::size_t key = 0; key < set.size(); ++key) {
+        // A picture the sheet does not hold whole (the page has said so) is
+        // drawn as nothing.
+        const int left = js_picture_corner(int(key), 0), top = js_picture_corner(int(key), 1);
+        const bool held =
+            left >= 0 && top >= 0 && left <= width - set[key].width && top <= height - set[key].height;
+        placed.push_back(held ? scene::Pixmap{sheet.data() + std::ptrdiff_t(top) * width + left, width,
+                                              set[key].width, set[key].height}
+                              : scene::Pixmap{});
+    }
 }
 
 std::span<const scene::Pixmap> pictures() { return placed; }

@@ -801,7 +801,7 @@ Module.suslikPage = (function () {
     },
 
     sheet: function () { return pictureSheet; },
-    pictureCorner: function (key) { return pictures[key]; },
+    pictureCorner: function (key) { return pictures[key] || [-1, -1]; },
     buttonFaceValue: buttonFaceValue,
 
     // Shows a part of a frame composed at one pixel a layout pixel: put as
