@@ -6,11 +6,14 @@
 
 # The script driver stops a bad run with an exception, also from inside the
 # rules' handlers: everything is built to unwind.
+# Memory copied and filled by the bulk-memory instructions (every browser
+# since 2021 has them: Chrome 75, Firefox 79, Safari 15), not by a loop of
+# our own: a frame's pictures are copied a row at a time.
 foreach(library IN ITEMS suslik_scene suslik_game suslik_script)
-    target_compile_options(${library} PUBLIC -fexceptions)
+    target_compile_options(${library} PUBLIC -fexceptions -mbulk-memory)
 endforeach()
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fexceptions -mbulk-memory)
+add_link_options(-fexceptions -mbulk-memory)
 # The script language is read a line at a time, never in a frame's hot
 # path: built small, it keeps the page's download small.
 target_compile_options(suslik_script PRIVATE -Oz -flto)
