@@ -95,7 +95,7 @@ try {
              floor: time(() => context.putImageData(pixels, 0, 0)),
              everything: time(() => Module._bench_full_repaint_every()) };
   })()`);
-  row(`full repaint, 1 000 susliks and ${paint.trophies} trophies, headless Chromium (median of 31)`,
+  row(`full repaint, 1 000 susliks and ${paint.trophies} trophies, headless Chromium (stress, median of 31)`,
     `${paint.ours.toFixed(2)} ms (${paint.drawn} of ${paint.all} visible controls drawn)`,
     `${paint.floor.toFixed(2)} ms (one write of the canvas from memory)`, `${(paint.ours / paint.floor).toFixed(2)}×`,
     '≤ 16.7 ms (one 60 Hz frame)', paint.ours <= 1000 / 60);
