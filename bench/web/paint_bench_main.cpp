@@ -1,9 +1,10 @@
-// The browser's frames: a page with the web painter and three games on a
+// The browser's frames: a page with the web painter and four games on a
 // virtual clock: 1 000 susliks and 10 000 trophies won by real shots, for the
-// full repaint; 10 000 susliks spread by "&suslik+", for the frame after
-// a Timer2 tick that the desktop's window is timed for too; and 10 000
-// susliks with a bomb to strike them with, for the strike and its frame. bench/web/run.mjs
-// opens it in headless Chromium and calls the functions below.
+// full repaint; 10 000 and 100 000 susliks spread by "&suslik+", for the
+// frame after a Timer2 tick that the desktop's window is timed for too; and
+// 10 000 susliks with a bomb to strike them with, for the strike and its
+// frame. bench/web/run.mjs opens it in headless Chromium and calls the
+// functions below.
 
 #include "bench/scenes.h"
 #include "game/pictures.h"
@@ -34,11 +35,11 @@ struct PaintScene {
 
 std::unique_ptr<PaintScene> painted;
 
-// 10 000 susliks, every one of them moving at each Timer2 tick.
+// Susliks, every one of them moving at each Timer2 tick.
 struct MovingScene {
-    MovingScene() : game(11, web::canvas::textWidth), painter(game.form, game::pictureSet)
+    explicit MovingScene(int susliks) : game(11, web::canvas::textWidth), painter(game.form, game::pictureSet)
     {
-        bench::addSusliks(game.form, 10'000);
+        bench::addSusliks(game.form, susliks);
         start = std::make_unique<bench::Positions>(game.form);
     }
     bench::HeadlessGame game;
@@ -47,7 +48,8 @@ struct MovingScene {
     int ticks = 0;
 };
 
-std::unique_ptr<MovingScene> moving;
+// 10 000 and 100 000 of them.
+std::unique_ptr<MovingScene> moving[2];
 
 // 10 000 susliks and a bomb won by 100 aimed kills: the strike kills them
 // all, and its kills pay bombs for the next strikes.
@@ -71,7 +73,8 @@ int main()
     // The pictures first: the strike's scene paints as it is made.
     web::usePictures(game::pictureSet);
     painted = std::make_unique<PaintScene>();
-    moving = std::make_unique<MovingScene>();
+    moving[0] = std::make_unique<MovingScene>(10'000);
+    moving[1] = std::make_unique<MovingScene>(100'000);
     js_size_canvas(painted->game.form.Width(), painted->game.form.Height());
     striking = std::make_unique<StrikeScene>();
     EM_ASM({ document.documentElement.dataset.painted = 'true'; });
@@ -97,17 +100,21 @@ EMSCRIPTEN_KEEPALIVE void bench_full_repaint_every()
     painted->painter.paintEvery({0, 0, size.width, size.height});
 }
 
-// A Timer2 tick of the moving scene; the field is put back before a
-// suslik could reach the bottom.
-EMSCRIPTEN_KEEPALIVE void bench_moving_tick()
+// A Timer2 tick of moving scene `which` (0: 10 000 susliks, 1: 100 000);
+// the field is put back before a suslik could reach the bottom.
+EMSCRIPTEN_KEEPALIVE void bench_moving_tick(int which)
 {
-    if (++moving->ticks % bench::safeTicks == 0)
-        moving->start->restore(moving->game.form);
-    moving->game.form.Timer2Timer();
+    MovingScene& scene = *moving[which];
+    if (++scene.ticks % bench::safeTicks == 0)
+        scene.start->restore(scene.game.form);
+    scene.game.form.Timer2Timer();
 }
 
 // The frame the page paints for what the tick changed.
-EMSCRIPTEN_KEEPALIVE void bench_moving_frame() { moving->painter.paintDirty(moving->game.form); }
+EMSCRIPTEN_KEEPALIVE void bench_moving_frame(int which)
+{
+    moving[which]->painter.paintDirty(moving[which]->game.form);
+}
 
 // The strike: the bomb is dropped, then its handler (the kills) runs; false
 // if no bomb is left to drop.

@@ -101,39 +101,43 @@ try {
     '≤ 16.7 ms (one 60 Hz frame)', paint.ours <= 1000 / 60);
   row('… for comparison: the same repaint drawing every visible control, none left out',
     `${paint.everything.toFixed(2)} ms`, '—', '—', '—', null);
-  // The frame after a Timer2 tick of 10 000 susliks spread, every one of
-  // them moving (the desktop's window is timed on the same scene:
-  // suslik_bench), against one write of the whole canvas from a canvas of
-  // its size; each rasterised (the read of one pixel waits for it).
-  const frame = await browser.evaluate(`(() => {
-    const context = document.getElementById('client').getContext('2d');
-    const surface = document.createElement('canvas');
-    surface.width = context.canvas.width;
-    surface.height = context.canvas.height;
-    surface.getContext('2d').fillRect(0, 0, surface.width, surface.height);
-    const frames = [], floors = [];
-    Module._bench_moving_frame();
-    for (let i = 0; i < 61; ++i) {
-      Module._bench_moving_tick();
-      let start = performance.now();
-      Module._bench_moving_frame();
-      context.getImageData(0, 0, 1, 1);
-      frames.push(performance.now() - start);
-      // (Ten in a row: the page's clock counts in steps of 0.1 ms.)
-      start = performance.now();
-      for (let k = 0; k < 10; ++k) {
-        context.drawImage(surface, 0, 0);
+  // The frame after a Timer2 tick of 10 000 and of 100 000 susliks spread,
+  // every one of them moving (the desktop's window is timed on the same
+  // scenes: suslik_bench), against one write of the whole canvas from a
+  // canvas of its size; each rasterised (the read of one pixel waits for
+  // it).
+  for (const [which, susliks] of [[0, '10 000'], [1, '100 000']]) {
+    const frame = await browser.evaluate(`(() => {
+      const context = document.getElementById('client').getContext('2d');
+      const surface = document.createElement('canvas');
+      surface.width = context.canvas.width;
+      surface.height = context.canvas.height;
+      surface.getContext('2d').fillRect(0, 0, surface.width, surface.height);
+      const frames = [], floors = [];
+      Module._bench_moving_frame(${which});
+      for (let i = 0; i < 61; ++i) {
+        Module._bench_moving_tick(${which});
+        let start = performance.now();
+        Module._bench_moving_frame(${which});
         context.getImageData(0, 0, 1, 1);
+        frames.push(performance.now() - start);
+        // (Ten in a row: the page's clock counts in steps of 0.1 ms.)
+        start = performance.now();
+        for (let k = 0; k < 10; ++k) {
+          context.drawImage(surface, 0, 0);
+          context.getImageData(0, 0, 1, 1);
+        }
+        floors.push((performance.now() - start) / 10);
       }
-      floors.push((performance.now() - start) / 10);
-    }
-    const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
-    return { frame: median(frames), floor: median(floors), max: Math.max(...frames) };
-  })()`);
-  row('frame after a Timer2 tick, 10 000 susliks moving, headless Chromium (play, median of 61)',
-    `${frame.frame.toFixed(2)} ms (max ${frame.max.toFixed(1)})`,
-    `${frame.floor.toFixed(2)} ms (one write of the canvas)`, `${(frame.frame / frame.floor).toFixed(1)}×`,
-    '≤ 5×', frame.frame <= 5 * frame.floor);
+      const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
+      return { frame: median(frames), floor: median(floors), max: Math.max(...frames) };
+    })()`);
+    const goal = which === 0 ? 5 : 10;
+    row(`frame after a Timer2 tick, ${susliks} susliks moving, headless Chromium (play, median of 61)`,
+      `${frame.frame.toFixed(2)} ms (max ${frame.max.toFixed(1)})`,
+      `${frame.floor.toFixed(2)} ms (one write of the canvas)`, `${(frame.frame / frame.floor).toFixed(1)}×`,
+      `≤ ${goal}×`, frame.frame <= goal * frame.floor);
+  }
   // The strike on 10 000 susliks: its handler (the kills) and the frame the
   // page paints after it, rasterised; three strikes, each with a bomb that
   // the strike before paid for.
