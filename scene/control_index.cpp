@@ -171,6 +171,7 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
     // afresh, a settled one moves again.
     std::vector<Moving> demoted;
     std::size_t refreshed = 0; // moving ones that changed
+    std::size_t moved = 0;     // settled ones not buried that move again
     form_.takeChanges(taken_, [&](const Change& change) {
         const Control& control = *change.control;
         const auto z = std::size_t(control.drawIndex());
@@ -184,6 +185,8 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
         }
         place_[z] = 0; // moving: its place is given below
         demoted.push_back(moving(control, paints));
+        if (rebuild)
+            return; // every settled control is sorted out below anyway
         const auto at = std::lower_bound(shown_.begin(), shown_.end(), int(z),
                                          [](const Settled& settled, int place) { return settled.z < place; });
         if (at == shown_.end() || at->z != int(z))
@@ -198,8 +201,13 @@ void ControlIndex::update(const ControlPaints& paints, const Rect& area)
                     below.shows = below.shows.united(below.rect.intersected(uncovered));
             });
         }
-        shown_.erase(at);
+        // Taken out once all are read: erased one at a time, the strike's
+        // moved holes each shifted the whole list.
+        at->control = nullptr;
+        ++moved;
     });
+    if (moved > 0)
+        std::erase_if(shown_, [](const Settled& settled) { return settled.control == nullptr; });
     takes_ = form_.takes();
 
     // The moving ones: those unchanged for long enough settle (none
