@@ -46,9 +46,12 @@ QRect SceneView::shownForm(double perForm) const
 
 QRegion SceneView::widgetRegion(const scene::DirtyRegion& dirty) const
 {
-    // The dirty region is in form pixels: where the widget shows them.
+    // The dirty region is in form pixels: where the widget shows them. A
+    // picture smoothed to the screen's scale (not a whole one) mixes each
+    // screen pixel from the form pixels around it, so those next to a
+    // change are painted again too, even at a form pixel a widget pixel.
     const double perForm = fit_.scale / devicePixelRatioF();
-    if (perForm == 1)
+    if (perForm == 1 && fit_.whole)
         return repaintRegion(dirty, rect());
     return scaledRegion(repaintRegion(dirty, shownForm(perForm)), perForm);
 }
