@@ -47,12 +47,12 @@ QRect SceneView::shownForm(double perForm) const
 QRegion SceneView::widgetRegion(const scene::DirtyRegion& dirty) const
 {
     // The dirty region is in form pixels: where the widget shows them. A
-    // picture smoothed to the screen's scale (not a whole one) mixes each
-    // screen pixel from the form pixels around it, so those next to a
-    // change are painted again too, even at a form pixel a widget pixel.
-    const double perForm = fit_.scale / devicePixelRatioF();
-    if (perForm == 1 && fit_.whole)
+    // picture smoothed to the screen's scale mixes each screen pixel from
+    // the form pixels around it, so those next to a change are painted
+    // again too, even at a form pixel a widget pixel.
+    if (paintedStraight(devicePixelRatioF()))
         return repaintRegion(dirty, rect());
+    const double perForm = fit_.scale / devicePixelRatioF();
     return scaledRegion(repaintRegion(dirty, shownForm(perForm)), perForm);
 }
 
@@ -95,7 +95,7 @@ void SceneView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     const double ratio = painter.device()->devicePixelRatioF();
-    if (fit_.whole && fit_.scale == ratio) {
+    if (paintedStraight(ratio)) {
         scenePainter_.paint(painter, form_, pictures_, event->region());
         return;
     }

@@ -45,6 +45,11 @@ private:
     QRect shownForm(double perForm) const;
     // Where the widget shows this dirty region of the form.
     QRegion widgetRegion(const scene::DirtyRegion& dirty) const;
+    // Whether the scene is painted straight onto a device of `ratio`, a
+    // form pixel a whole block of device pixels; else it is composed at
+    // fit_.drawScale and scaled to the device, smoothly where the fit's
+    // scale is not whole.
+    bool paintedStraight(double ratio) const { return fit_.whole && fit_.scale == ratio; }
 
     const scene::Form& form_;
     const PictureStore& pictures_;

@@ -106,7 +106,7 @@ try {
   // scenes: suslik_bench), against one write of the whole canvas from a
   // canvas of its size; each rasterised (the read of one pixel waits for
   // it).
-  for (const [which, susliks] of [[0, '10 000'], [1, '100 000']]) {
+  for (const [which, susliks, goal] of [[0, '10 000', 5], [1, '100 000', 10]]) {
     const frame = await browser.evaluate(`(() => {
       const context = document.getElementById('client').getContext('2d');
       const surface = document.createElement('canvas');
@@ -132,7 +132,6 @@ try {
       const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
       return { frame: median(frames), floor: median(floors), max: Math.max(...frames) };
     })()`);
-    const goal = which === 0 ? 5 : 10;
     row(`frame after a Timer2 tick, ${susliks} susliks moving, headless Chromium (play, median of 61)`,
       `${frame.frame.toFixed(2)} ms (max ${frame.max.toFixed(1)})`,
       `${frame.floor.toFixed(2)} ms (one write of the canvas)`, `${(frame.frame / frame.floor).toFixed(1)}×`,
