@@ -127,11 +127,11 @@ void Form::setParent(Control& control)
 const DirtyRegion& Form::dirty() const
 {
     dirty_.clear();
-    if (allDirty_ || changes_.size() > wholeAfter) {
+    if (allDirty_ || listed_ > wholeAfter) {
         dirty_.addAll();
         return dirty_;
     }
-    for (const Change& change : changes_)
+    for (const Change& change : changes())
         dirty_.add(change.control->isDrawn() ? change.before.united(change.control->paintedRect())
                                              : change.before);
     return dirty_;
@@ -140,14 +140,14 @@ const DirtyRegion& Form::dirty() const
 void Form::clearDirty()
 {
     allDirty_ = false;
-    if (changes_.empty())
+    if (listed_ == 0)
         return;
-    changes_.clear();
     nextList();
 }
 
 void Form::nextList() const
 {
+    listed_ = room_ = 0;
     ++takes_;
     if (++listing_ != 0)
         return;
@@ -158,9 +158,20 @@ void Form::nextList() const
     listing_ = 1;
 }
 
+void Form::listFirstOrGrowing(const Control& control, int left, int top, int width, int height) const
+{
+    const bool wasClean = listed_ == 0 && !allDirty_;
+    if (listed_ == changes_.size())
+        changes_.resize(std::max<std::size_t>(64, 2 * changes_.size()));
+    changes_[listed_++] = {&control, {left, top, width, height}};
+    room_ = changes_.size();
+    if (wasClean && observer_)
+        observer_->sceneDirty();
+}
+
 void Form::invalidateAll()
 {
-    const bool wasClean = changes_.empty() && !allDirty_;
+    const bool wasClean = listed_ == 0 && !allDirty_;
     allDirty_ = true;
     if (wasClean && observer_)
         observer_->sceneDirty();

@@ -151,7 +151,7 @@ public:
 
     // The one record of what changed since the last paint, read by
     // whatever draws the form, in the order the changes came.
-    std::span<const Change> changes() const { return changes_; }
+    std::span<const Change> changes() const { return {changes_.data(), listed_}; }
     // What needs drawing for these changes: where each control was and is,
     // worked out from the list at each call; past `wholeAfter` changes, all
     // of it (so many rectangles would fold into most of it anyway, and
@@ -160,19 +160,20 @@ public:
     static constexpr std::size_t wholeAfter = 2048;
     const DirtyRegion& dirty() const;
     // The painter that keeps up with the form takes the list at each paint:
-    // it is swapped into `into` (which the painter keeps for the next time)
-    // and handed to visit(change), change by change, as each control is
-    // taken off it. Clearing drops what is left. A take, or a clearing that
+    // its storage is swapped with that of `into` (which the painter keeps
+    // for the next time, and whose size is no count of changes) and it is
+    // handed to visit(change), change by change, as each control is taken
+    // off it. Clearing drops what is left. A take, or a clearing that
     // dropped changes, counts in takes(), so that a painter that did not
     // take them knows it missed them.
     template <class Visit>
     void takeChanges(std::vector<Change>& into, Visit visit) const
     {
-        into.clear();
+        const std::size_t taken = listed_;
         std::swap(into, changes_);
         nextList();
-        for (const Change& change : into)
-            visit(change);
+        for (std::size_t i = 0; i < taken; ++i)
+            visit(into[i]);
     }
     void clearDirty();
     std::uint64_t takes() const { return takes_; }
@@ -192,11 +193,16 @@ private:
     [[gnu::always_inline]] void list(const Control& control, const Rect& before) const
     {
         control.listedIn_ = listing_;
-        const bool wasClean = changes_.empty() && !allDirty_;
-        changes_.push_back({&control, before});
-        if (wasClean && observer_)
-            observer_->sceneDirty();
+        if (listed_ >= room_) [[unlikely]]
+            return listFirstOrGrowing(control, before.left, before.top, before.width, before.height);
+        changes_[listed_++] = {&control, before};
     }
+    // The list's first change, or one that needs more room: out of line, so
+    // that the common append above makes no call and saves no register. Its
+    // rectangle comes as four numbers, which the WebAssembly build passes
+    // without a copy in memory.
+    [[gnu::noinline]] void listFirstOrGrowing(const Control& control, int left, int top, int width,
+                                              int height) const;
     // After a take or a clearing: a new, empty list begins.
     void nextList() const;
 
@@ -218,7 +224,13 @@ private:
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<Timer*> timerList_;
 
+    // The change list is the first `listed_` of `changes_`, whose size is
+    // the room it has. A change may take the next place without a look
+    // while `listed_` is below `room_`: never while the list is empty, so
+    // that the first change is looked at and tells the observer.
     mutable std::vector<Change> changes_;
+    mutable std::size_t listed_ = 0;
+    mutable std::size_t room_ = 0;
     mutable DirtyRegion dirty_; // what dirty() last worked out
     mutable std::uint64_t takes_ = 0;
     // Which list the change list is, counted from 1: a control is in it
