@@ -15,14 +15,15 @@ namespace {
 // time, so that each mask is worked out once; until a call returns true.
 // Returns whether one did.
 template <class Word, class Visit>
-bool forEachWordOf(Word* bits, std::size_t stride, const TileGrid::Span& s, Visit visit)
+bool forEachWordOf(Word* bits, std::size_t stride, const TileGrid::Span s, Visit visit)
 {
     if (s.isEmpty())
         return false;
-    for (int w = s.column0 >> 6; w <= s.column1 >> 6; ++w) {
-        const int first = std::max(s.column0 - w * 64, 0), last = std::min(s.column1 - w * 64, 63);
-        const std::uint64_t high = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
-        const std::uint64_t mask = high & (~std::uint64_t{0} << first);
+    const int w0 = s.column0 >> 6, w1 = s.column1 >> 6;
+    for (int w = w0; w <= w1; ++w) {
+        const std::uint64_t all = ~std::uint64_t{0};
+        const std::uint64_t mask =
+            (w == w0 ? all << (s.column0 & 63) : all) & (w == w1 ? all >> (63 - (s.column1 & 63)) : all);
         Word* word = bits + std::size_t(s.row0) * stride + std::size_t(w);
         for (int row = s.row0; row <= s.row1; ++row, word += stride)
             if (visit(*word, mask))
@@ -43,12 +44,6 @@ void PixelMask::reset(const Rect& bounds)
     blockWords_ = (blockColumns + 63) / 64;
     whole_.assign(blockWords_ * ((std::size_t(std::max(bounds.height, 0)) + 7) / 8), 0);
     whole_.shrink_to_fit();
-}
-
-TileGrid::Span PixelMask::touched(const Rect& rect) const
-{
-    const int x = rect.left - bounds_.left, y = rect.top - bounds_.top;
-    return {x >> 3, (x + rect.width - 1) >> 3, y >> 3, (y + rect.height - 1) >> 3}; // columns, then rows
 }
 
 // Calls visit(word, mask, left, y) for the words of each row of `rect`,

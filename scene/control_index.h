@@ -82,8 +82,12 @@ public:
 private:
     template <class Self, class Visit>
     static bool forEachWord(Self& self, const Rect& rect, Visit visit);
-    // The blocks that `rect` touches.
-    TileGrid::Span touched(const Rect& rect) const;
+    // The blocks that `rect` touches: columns, then rows.
+    TileGrid::Span touched(const Rect& rect) const
+    {
+        const int x = rect.left - bounds_.left, y = rect.top - bounds_.top;
+        return {x >> 3, (x + rect.width - 1) >> 3, y >> 3, (y + rect.height - 1) >> 3};
+    }
 
     Rect bounds_;
     std::size_t words_ = 0;
