@@ -74,9 +74,9 @@ bool PixelMask::forEachWord(Self& self, const Rect& rect, Visit visit)
     return false;
 }
 
-bool PixelMask::anyOpen(const Rect& rect) const
+bool PixelMask::anyOpen(const Rect& rect, const TileGrid::Span& blocks) const
 {
-    if (!forEachWordOf(whole_.data(), blockWords_, touched(rect),
+    if (!forEachWordOf(whole_.data(), blockWords_, blocks,
                        [](std::uint64_t word, std::uint64_t mask) { return (word & mask) != mask; }))
         return false; // every block it touches is covered whole
     return forEachWord(*this, rect,
@@ -109,7 +109,7 @@ void PixelMask::cover(const Rect& rect)
     });
     // The blocks it touches that are now covered whole, by it alone or
     // with the covers before it.
-    const TileGrid::Span b = touched(rect);
+    const TileGrid::Span b = blocks(rect);
     const int columns = bounds_.width >> 3, rows = bounds_.height >> 3; // the blocks of 8 × 8 pixels
     for (int row = b.row0; row <= std::min(b.row1, rows - 1); ++row)
         for (int column = b.column0; column <= std::min(b.column1, columns - 1); ++column) {
@@ -270,8 +270,9 @@ void ControlIndex::sortOut(const std::vector<Settled>& candidates, const Control
         const Rect rect = candidate.rect.intersected(grid_.bounds());
         if (what == Paints::Nothing || rect.isEmpty())
             continue;
-        if (!covered_.anyOpen(rect)) {
-            const TileGrid::Span tiles = grid_.touched(candidate.rect);
+        // The mask lies over the grid: a rectangle's blocks are its tiles.
+        const TileGrid::Span tiles = covered_.blocks(rect);
+        if (!covered_.anyOpen(rect, tiles)) {
             forEachWordOf(buried_.data(), buriedWords(), tiles, [](std::uint64_t& word, std::uint64_t mask) {
                 word |= mask;
                 return false;

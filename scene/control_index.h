@@ -73,8 +73,17 @@ private:
 class PixelMask {
 public:
     void reset(const Rect& bounds);
-    // Whether some pixel of `rect`, which lies within the bounds, is not.
-    bool anyOpen(const Rect& rect) const;
+    // The blocks that `rect`, which lies within the bounds, touches:
+    // columns, then rows. Over a tile grid's bounds, its tiles.
+    TileGrid::Span blocks(const Rect& rect) const
+    {
+        const int x = rect.left - bounds_.left, y = rect.top - bounds_.top;
+        return {x >> 3, (x + rect.width - 1) >> 3, y >> 3, (y + rect.height - 1) >> 3};
+    }
+    // Whether some pixel of `rect`, which lies within the bounds, is not;
+    // `blocks` are the blocks it touches.
+    bool anyOpen(const Rect& rect, const TileGrid::Span& blocks) const;
+    bool anyOpen(const Rect& rect) const { return anyOpen(rect, blocks(rect)); }
     // The smallest rectangle holding every pixel of `rect` that is not.
     Rect openBox(const Rect& rect) const;
     void cover(const Rect& rect);
@@ -82,12 +91,6 @@ public:
 private:
     template <class Self, class Visit>
     static bool forEachWord(Self& self, const Rect& rect, Visit visit);
-    // The blocks that `rect` touches: columns, then rows.
-    TileGrid::Span touched(const Rect& rect) const
-    {
-        const int x = rect.left - bounds_.left, y = rect.top - bounds_.top;
-        return {x >> 3, (x + rect.width - 1) >> 3, y >> 3, (y + rect.height - 1) >> 3};
-    }
 
     Rect bounds_;
     std::size_t words_ = 0;
