@@ -161,8 +161,15 @@ void Form::nextList() const
 void Form::listFirstOrGrowing(const Control& control, int left, int top, int width, int height) const
 {
     const bool wasClean = listed_ == 0 && !allDirty_;
-    if (listed_ == changes_.size())
-        changes_.resize(std::max<std::size_t>(64, 2 * changes_.size()));
+    if (listed_ == changes_.size()) {
+        // Room is made a step at a time, so that no page of it is written
+        // before changes need it: a list that grows at a strike to hundreds
+        // of thousands of changes would else write all of what it doubled
+        // to, whether used or not.
+        if (changes_.size() == changes_.capacity())
+            changes_.reserve(std::max<std::size_t>(64, 2 * changes_.capacity()));
+        changes_.resize(std::min(changes_.capacity(), changes_.size() + 4096));
+    }
     changes_[listed_++] = {&control, {left, top, width, height}};
     room_ = changes_.size();
     if (wasClean && observer_)
