@@ -13,7 +13,8 @@ namespace {
 // row that holds the bits of the columns and rows of `s`, with the mask of
 // those columns in it; a column of words at a
 // time, so that each mask is worked out once; until a call returns true.
-// Returns whether one did.
+// Returns whether one did. The span is a copy: no word written can then
+// be one of its bounds, read again after each write.
 template <class Word, class Visit>
 bool forEachWordOf(Word* bits, std::size_t stride, const TileGrid::Span s, Visit visit)
 {

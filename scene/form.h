@@ -227,7 +227,9 @@ private:
     // The change list is the first `listed_` of `changes_`, whose size is
     // the room it has. A change may take the next place without a look
     // while `listed_` is below `room_`: never while the list is empty, so
-    // that the first change is looked at and tells the observer.
+    // that the first change is looked at and tells the observer. `room_` is
+    // that size, or none while the list is empty; it is kept, not asked of
+    // the vector, since the WebAssembly build divides to find a size.
     mutable std::vector<Change> changes_;
     mutable std::size_t listed_ = 0;
     mutable std::size_t room_ = 0;
